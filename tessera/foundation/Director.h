@@ -1,0 +1,84 @@
+#pragma once
+
+#include "host/clock/Clock.h"
+#include "tessera/foundation/Ref.h"
+#include "tessera/foundation/RefVector.h"
+
+namespace tessera {
+
+class Scene;
+class Scheduler;
+
+// Runs the engine: owns the scheduler, holds the scene stack with the running
+// and the pending scene, and steps one frame per display-link tick.
+class Director : public Ref {
+public:
+    enum class Projection { _2D = 0, _3D = 1, CUSTOM = 2 };
+
+    static Director* getInstance();
+
+    ~Director() override;
+
+    virtual bool init();
+    void setDefaultValues();
+
+    // Starts the first scene.
+    void runWithScene(Scene* scene);
+    // Replaces the top of the scene stack; the switch happens in the next
+    // frame step, after the scheduler update.
+    void replaceScene(Scene* scene);
+
+    // One frame.
+    void drawScene();
+
+    void pause();
+    void resume();
+    // Asks for a purge at the next main-loop step, which destroys the director.
+    void end();
+
+    virtual void setAnimationInterval(double seconds) = 0;
+    virtual void stopAnimation() = 0;
+    virtual void startAnimation() = 0;
+    virtual void mainLoop() = 0;
+
+    Scheduler* getScheduler() const { return _scheduler; }
+    Scene* getRunningScene() const { return _runningScene; }
+    double getAnimationInterval() const { return _animationInterval; }
+    bool isPaused() const { return _paused; }
+    float getDeltaTime() const { return _deltaTime; }
+    unsigned int getTotalFrames() const { return _totalFrames; }
+    bool isDisplayStats() const { return _displayStats; }
+    void setDisplayStats(bool displayStats) { _displayStats = displayStats; }
+    Projection getProjection() const { return _projection; }
+    float getContentScaleFactor() const { return _contentScaleFactor; }
+
+protected:
+    Director() = default;
+
+    void calculateDeltaTime();
+    void setNextScene();
+    void purgeDirector();
+
+    bool _purgeDirectorInNextLoop = false;
+    Scheduler* _scheduler = nullptr;
+    float _deltaTime = 0.0f;
+    double _animationInterval = 0.0;
+    double _oldAnimationInterval = 0.0;
+    bool _displayStats = false;
+    bool _paused = false;
+    unsigned int _totalFrames = 0;
+    Scene* _runningScene = nullptr;
+    // Held by the scene stack, not through this field.
+    Scene* _nextScene = nullptr;
+    bool _sendCleanupToScene = false;
+    RefVector<Scene> _scenesStack;
+    host::TimeValue _lastUpdate;
+    bool _nextDeltaTimeZero = false;
+    Projection _projection = Projection::_3D;
+    float _contentScaleFactor = 1.0f;
+
+private:
+    static Director* s_sharedDirector;
+};
+
+}  // namespace tessera

@@ -1,0 +1,29 @@
+#include "tessera/foundation/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace tessera {
+
+namespace {
+constexpr size_t kLogBufferSize = 16 * 1024;
+// Room is kept for the newline and the terminating zero: 16380 characters at most.
+constexpr size_t kMaxMessageBytes = kLogBufferSize - 3;
+}  // namespace
+
+void log(const char* format, ...) {
+    char buffer[kLogBufferSize];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(buffer, kMaxMessageBytes, format, args);
+    va_end(args);
+
+    size_t length = std::strlen(buffer);
+    buffer[length] = '\n';
+    buffer[length + 1] = '\0';
+    std::printf("tessera: %s", buffer);
+    std::fflush(stdout);
+}
+
+}  // namespace tessera

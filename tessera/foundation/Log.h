@@ -1,0 +1,9 @@
+#pragma once
+
+namespace tessera {
+
+// Writes "tessera: <message>\n" to standard output and flushes it. Messages
+// longer than 16380 characters are cut. Safe from any thread.
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace tessera
