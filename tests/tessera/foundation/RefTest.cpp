@@ -1,7 +1,10 @@
 #include "tessera/foundation/PoolManager.h"
 #include "tessera/foundation/Ref.h"
+#include "tessera/foundation/ScriptEngineManager.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "support/TrackedRef.h"
 
@@ -71,6 +74,29 @@ TEST(Ref, ObjectsAutoreleasedDuringAClearWaitForTheNextOne) {
 
     currentPool()->clear();
     EXPECT_TRUE(lateDestroyed);
+}
+
+class RecordingScriptEngine : public tessera::ScriptEngineProtocol {
+public:
+    explicit RecordingScriptEngine(int type) : _type(type) {}
+    int getScriptType() override { return _type; }
+    void removeScriptObjectByObject(tessera::Ref* object) override { forgotten.push_back(object); }
+
+    std::vector<tessera::Ref*> forgotten;
+
+private:
+    int _type;
+};
+
+TEST(Ref, OnlyAnEngineThatWantsEveryObjectHearsOfUnboundObjectsDying) {
+    for (int type : {1, tessera::kScriptTypeWantsEveryObject}) {
+        RecordingScriptEngine engine(type);
+        tessera::ScriptEngineManager::getInstance()->setScriptEngine(&engine);
+        auto* object = new TrackedRef();
+        object->release();
+        tessera::ScriptEngineManager::getInstance()->setScriptEngine(nullptr);
+        EXPECT_EQ(engine.forgotten.size(), type == tessera::kScriptTypeWantsEveryObject ? 1u : 0u) << type;
+    }
 }
 
 TEST(PoolManager, DefaultPoolSitsTwiceAndComesBackAfterAPushedPool) {
