@@ -39,7 +39,8 @@ def images():
             made["e.png"] = functools.partial(rank_picture, "E", colour, words[0], 1)
             continue
         for variant, word in enumerate(words, start=1):
-            made[f"{letter}{variant}.png"] = functools.partial(rank_picture, letter.upper(), colour, word, variant)
+            made[f"{letter}{variant}.png"] = functools.partial(rank_picture, letter.upper(), colour, word,
+                                                                variant)
     return made
 
 
@@ -92,20 +93,25 @@ def hit_mark(canvas):
 
 
 def rank_picture(letter, colour, word, variant, canvas):
-    """A round badge with the rank's letter over a ribbon with its word."""
+    """A round badge with the rank's letter over a ribbon with its word.
+
+    The logo is shown above the picture at the same time, so nothing here rises higher than 62
+    points over the picture's centre.
+    """
     w = canvas.width
-    cx, cy, r = w / 2, 124, 92
+    cx, cy, r = w / 2, 142, 66
     if variant == 1:
-        ui.burst(canvas, cx, cy, r * 1.28, r * 1.02, palette.lighter(colour, 0.55), points=20, width=2.5)
+        ui.burst(canvas, cx, cy, r * 1.22, r * 1.02, palette.lighter(colour, 0.55), points=20, width=2.5)
     else:
         for i in range(8):
             a = -math.pi / 2 + i * math.pi / 4
-            ui.star(canvas, cx + math.cos(a) * r * 1.17, cy + math.sin(a) * r * 1.17, 14,
+            ui.star(canvas, cx + math.cos(a) * r * 1.12, cy + math.sin(a) * r * 1.12, 12,
                     palette.lighter(colour, 0.3) if i % 2 else palette.YELLOW, width=2.5)
     canvas.circle(cx, cy, r)
     canvas.fill(colour, width=4)
-    canvas.circle(cx, cy, r * 0.82)
-    canvas.stroke(palette.lighter(colour, 0.55), 6)
-    canvas.centred_text(letter, cx, cy, 130, WHITE, weight=6, outline=OUTLINE, outline_width=5)
-    ui.ribbon(canvas, cx, 250, 300, 62, palette.darker(colour, 0.1) if colour != palette.GOLD else palette.RED)
-    canvas.centred_text(word, cx, 250, 40, WHITE, weight=2, outline=OUTLINE, outline_width=3, max_width=270)
+    canvas.circle(cx, cy, r * 0.8)
+    canvas.stroke(palette.lighter(colour, 0.55), 5)
+    canvas.centred_text(letter, cx, cy, 96, WHITE, weight=5, outline=OUTLINE, outline_width=4)
+    ribbon = palette.RED if colour == palette.GOLD else palette.darker(colour, 0.1)
+    ui.ribbon(canvas, cx, 246, 290, 58, ribbon)
+    canvas.centred_text(word, cx, 246, 38, WHITE, weight=2, outline=OUTLINE, outline_width=3, max_width=260)

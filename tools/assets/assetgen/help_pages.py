@@ -20,7 +20,8 @@ CULPRIT = Look(hair_style="spiky", top=palette.RED, bottom=palette.NAVY, mood="s
 QUEUE = (
     Look(top=palette.NAVY, extras=frozenset({"tie"}), mood="worried"),
     Look(hair_style="long", hair=palette.HAIR_BROWN, top=palette.GREEN, skirt=True, mood="worried"),
-    Look(hair=palette.HAIR_GREY, hair_style="bald", top=palette.PURPLE, extras=frozenset({"cane"}), mood="sad"),
+    Look(hair=palette.HAIR_GREY, hair_style="bald", top=palette.PURPLE, extras=frozenset({"cane"}),
+         mood="sad"),
 )
 
 
@@ -83,7 +84,8 @@ def _ranks(canvas, cx, cy):
         x = cx - 220 + i * 110
         canvas.circle(x, cy - 36, 40)
         canvas.fill(colour, width=3)
-        canvas.centred_text(letter.upper(), x, cy - 36, 52, WHITE, weight=2.5, outline=OUTLINE, outline_width=3)
+        canvas.centred_text(letter.upper(), x, cy - 36, 52, WHITE, weight=2.5, outline=OUTLINE,
+                            outline_width=3)
     ui.glyph_arrow(canvas, cx, cy + 34, 60, 1, palette.lighter(palette.GREY, 0.2))
     canvas.centred_text("はやい", cx - 180, cy + 34, 22, palette.RED, weight=1)
     canvas.centred_text("おそい", cx + 180, cy + 34, 22, palette.DARK_GREY, weight=1)

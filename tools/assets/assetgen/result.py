@@ -61,8 +61,8 @@ def _sky(canvas, grade, rng):
     calm = grade / 6
     storm_top, storm_bottom = palette.hex_colour("#4a4560"), palette.hex_colour("#8d87a3")
     clear_top, clear_bottom = palette.hex_colour("#7cc3ec"), palette.SKY
-    scenery.sky(canvas, palette.mix(storm_top, clear_top, calm), palette.mix(storm_bottom, clear_bottom, calm),
-                GROUND)
+    top = palette.mix(storm_top, clear_top, calm)
+    scenery.sky(canvas, top, palette.mix(storm_bottom, clear_bottom, calm), GROUND)
     cloud_colour = palette.mix(palette.hex_colour("#5b5670"), WHITE, calm)
     right = 660 if grade >= 4 else 860
     for _ in range(7 - grade // 2):
@@ -107,9 +107,9 @@ def _park(canvas, grade, rng):
     ctx.line_to(900, GROUND)
     ctx.close_path()
     canvas.fill(hill)
+    leaves = palette.mix(palette.hex_colour("#6f7d55"), palette.GREEN, calm)
     for x, h in ((70, 170), (250, 140), (640, 180), (830, 150)):
-        scenery.tree(canvas, x, GROUND - 8, h, palette.mix(palette.hex_colour("#6f7d55"), palette.GREEN, calm),
-                     bare=grade <= 1 and x % 2 == 0)
+        scenery.tree(canvas, x, GROUND - 8, h, leaves, bare=grade <= 1 and x % 2 == 0)
     scenery.bench(canvas, 380, GROUND + 2, 130)
     if grade >= 3:
         for i in range(3 + grade * 2):
@@ -177,8 +177,8 @@ def _orderly_people(canvas, grade, place, rng):
     """A tidy queue (or a calm park) of smiling people."""
     count = 4 + grade // 2
     if place == "park":
-        spots = [(120, figures.WALK, 1), (330, figures.STAND, 0), (470, figures.SIT, 1), (720, figures.WAVE, -1),
-                 (800, figures.STAND, -1)]
+        spots = [(120, figures.WALK, 1), (330, figures.STAND, 0), (470, figures.SIT, 1),
+                 (720, figures.WAVE, -1), (800, figures.STAND, -1)]
     else:
         start = 760 if place == "street" else 620
         spots = [(start - 64 - i * 70, figures.STAND, 1) for i in range(count)]
@@ -236,7 +236,8 @@ def _litter(canvas, grade, rng):
         x, y = rng.uniform(20, 880), rng.uniform(GROUND + 14, GROUND + 30)
         kind = rng.random()
         if kind < 0.4:
-            scenery.can(canvas, x, y, rng.uniform(60, 120), rng.choice((palette.RED, palette.BLUE, palette.YELLOW)))
+            colour = rng.choice((palette.RED, palette.BLUE, palette.YELLOW))
+            scenery.can(canvas, x, y, rng.uniform(60, 120), colour)
         elif kind < 0.8:
             scenery.paper(canvas, x, y, rng.uniform(0, 360))
         else:
@@ -251,8 +252,8 @@ def _title_plate(canvas, grade):
     canvas.centred_text(GRADE_WORDS[grade], cx, 54, 44, palette.mix(palette.PURPLE, palette.RED, grade / 6),
                         weight=2, max_width=380)
     for i in range(6):
-        ui.star(canvas, cx - 125 + i * 50, 100, 20, palette.YELLOW if i < grade else palette.lighter(palette.GREY, 0.5),
-                width=2.5)
+        lit = palette.YELLOW if i < grade else palette.lighter(palette.GREY, 0.5)
+        ui.star(canvas, cx - 125 + i * 50, 100, 20, lit, width=2.5)
 
 
 # Buttons and the unlock dialog -------------------------------------------------

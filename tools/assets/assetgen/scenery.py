@@ -44,9 +44,8 @@ def sun(canvas, x, y, r):
 
 
 def lightning(canvas, x, y, size):
-    canvas.polygon([(x, y), (x + 0.3 * size, y), (x + 0.12 * size, y + 0.4 * size), (x + 0.35 * size, y + 0.4 * size),
-                    (x - 0.05 * size, y + size), (x + 0.05 * size, y + 0.55 * size),
-                    (x - 0.15 * size, y + 0.55 * size)])
+    outline = ((0, 0), (0.3, 0), (0.12, 0.4), (0.35, 0.4), (-0.05, 1), (0.05, 0.55), (-0.15, 0.55))
+    canvas.polygon([(x + dx * size, y + dy * size) for dx, dy in outline])
     canvas.fill(palette.YELLOW)
 
 

@@ -61,7 +61,8 @@ def images():
     for level, (name, course, colour) in enumerate(LEVELS):
         made[f"level_btn_level_{level}_on.png"] = functools.partial(level_button, name, course, colour, True)
         if level:
-            made[f"level_btn_level_{level}_off.png"] = functools.partial(level_button, name, course, colour, False)
+            made[f"level_btn_level_{level}_off.png"] = functools.partial(level_button, name, course, colour,
+                                                                         False)
     for k, look in enumerate(TRAVELLERS):
         made[f"back_chara_{k}_0.png"] = functools.partial(traveller, look, 0)
         made[f"back_chara_{k}_1.png"] = functools.partial(traveller, look, 1)
@@ -101,8 +102,8 @@ def promo_tile(colour, icon, text, canvas):
         ui.glyph_gift(canvas, x + w / 2, y + h * 0.42, 50, palette.YELLOW)
     else:
         ui.glyph_gamepad(canvas, x + w / 2, y + h * 0.4, 56, palette.lighter(palette.BLUE, 0.5))
-    canvas.centred_text(text, x + w / 2, y + h * 0.83, 20, WHITE, weight=1, outline=OUTLINE, outline_width=2.5,
-                        max_width=w - 16)
+    canvas.centred_text(text, x + w / 2, y + h * 0.83, 20, WHITE, weight=1, outline=OUTLINE,
+                        outline_width=2.5, max_width=w - 16)
 
 
 def switch(kind, on, canvas):
@@ -167,7 +168,8 @@ def level_button(name, course, colour, unlocked, canvas):
         canvas.fill(palette.DARK_GREY)
         ui.glyph_lock(canvas, x + 46, y + h / 2, 40)
         caption = "ロック中"
-    canvas.text(name, x + 92, y + h * 0.52, 36, WHITE, align="left", weight=2, outline=OUTLINE, outline_width=3)
+    canvas.text(name, x + 92, y + h * 0.52, 36, WHITE, align="left", weight=2, outline=OUTLINE,
+                outline_width=3)
     canvas.text(caption, x + 94, y + h * 0.86, 19, WHITE, align="left", weight=1, outline=OUTLINE,
                 outline_width=2)
 
@@ -197,27 +199,27 @@ def share_picture(canvas):
     ground = h - 50
     scenery.sky(canvas, palette.hex_colour("#7cc3ec"), palette.SKY, ground)
     scenery.pavement(canvas, ground)
-    scenery.cloud(canvas, 90, 70, 40)
-    scenery.cloud(canvas, 520, 60, 34)
+    scenery.cloud(canvas, 70, 60, 36)
+    scenery.cloud(canvas, 540, 50, 30)
     scenery.bus_stop(canvas, 540, ground + 6, 120)
     queue = (Look(top=palette.NAVY, extras=frozenset({"tie"}), mood="surprised"),
              Look(hair_style="long", top=palette.GREEN, skirt=True, mood="surprised"),
              Look(hair=palette.HAIR_GREY, hair_style="bald", top=palette.PURPLE, extras=frozenset({"cane"}),
                   mood="happy"))
     for i, look in enumerate(queue):
-        x = 480 - i * 62
-        canvas.shadow(x, ground + 8, 22, 5)
-        figures.draw_person(canvas, look, figures.STAND, x, figures.standing_hip(ground + 8, 110), 110, 1)
+        x = 480 - i * 56
+        canvas.shadow(x, ground + 8, 20, 5)
+        figures.draw_person(canvas, look, figures.STAND, x, figures.standing_hip(ground + 8, 96), 96, 1)
     ctx = canvas.ctx
     ctx.save()
-    ctx.translate(130, ground - 110)
+    ctx.translate(110, ground - 40)
     ctx.rotate(math.radians(-35))
     figures.draw_person(canvas, Look(hair_style="spiky", top=palette.RED, mood="surprised"), figures.CHEER,
-                        0, 0, 110, 1)
+                        0, 0, 96, 1)
     ctx.restore()
-    ui.burst(canvas, 190, ground - 80, 34, 18, palette.YELLOW, points=10)
-    ui.sticker_text(canvas, TITLE, w / 2, 92, 58, TITLE_COLOURS, spacing=-4)
-    ui.ribbon(canvas, w / 2, 140, 380, 40, palette.NAVY)
-    canvas.centred_text(TAGLINE, w / 2, 140, 22, WHITE, weight=1, max_width=350)
+    ui.burst(canvas, 170, ground - 40, 30, 16, palette.YELLOW, points=10)
+    ui.sticker_text(canvas, TITLE, w / 2, 78, 54, TITLE_COLOURS, spacing=-4)
+    ui.ribbon(canvas, w / 2, 118, 360, 36, palette.NAVY)
+    canvas.centred_text(TAGLINE, w / 2, 118, 21, WHITE, weight=1, max_width=330)
     ctx.rectangle(1.5, 1.5, w - 3, h - 3)
     canvas.stroke(OUTLINE, 3)

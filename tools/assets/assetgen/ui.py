@@ -112,8 +112,8 @@ def ribbon(canvas, cx, cy, w, h, colour):
     tail = h * 0.8
     for side in (-1, 1):
         x = cx + side * (w / 2 - h * 0.2)
-        canvas.polygon([(x, cy - h * 0.3), (x + side * tail, cy - h * 0.3), (x + side * tail * 0.7, cy + h * 0.2),
-                        (x + side * tail, cy + h * 0.7), (x, cy + h * 0.7)])
+        shape = ((0, -0.3), (1, -0.3), (0.7, 0.2), (1, 0.7), (0, 0.7))
+        canvas.polygon([(x + side * tail * dx, cy + h * dy) for dx, dy in shape])
         canvas.fill(palette.darker(colour, 0.3))
     canvas.rounded_rect(cx - w / 2, cy - h / 2, w, h, h * 0.2)
     canvas.fill(colour)
@@ -128,17 +128,14 @@ def glyph_play(canvas, cx, cy, s, colour=WHITE):
 
 def glyph_arrow(canvas, cx, cy, s, direction, colour=WHITE):
     """A fat arrow pointing left (-1) or right (1)."""
-    d = direction
-    canvas.polygon([(cx + d * s * 0.5, cy), (cx + d * s * 0.0, cy - s * 0.45), (cx + d * s * 0.0, cy - s * 0.2),
-                    (cx - d * s * 0.5, cy - s * 0.2), (cx - d * s * 0.5, cy + s * 0.2),
-                    (cx + d * s * 0.0, cy + s * 0.2), (cx + d * s * 0.0, cy + s * 0.45)])
+    shape = ((0.5, 0), (0, -0.45), (0, -0.2), (-0.5, -0.2), (-0.5, 0.2), (0, 0.2), (0, 0.45))
+    canvas.polygon([(cx + direction * dx * s, cy + dy * s) for dx, dy in shape])
     canvas.fill(colour, width=3)
 
 
 def glyph_chevron(canvas, cx, cy, s, direction, colour=WHITE):
-    d = direction
-    canvas.polygon([(cx - d * s * 0.2, cy - s * 0.5), (cx + d * s * 0.35, cy), (cx - d * s * 0.2, cy + s * 0.5),
-                    (cx - d * s * 0.42, cy + s * 0.32), (cx + d * s * 0.0, cy), (cx - d * s * 0.42, cy - s * 0.32)])
+    shape = ((-0.2, -0.5), (0.35, 0), (-0.2, 0.5), (-0.42, 0.32), (0, 0), (-0.42, -0.32))
+    canvas.polygon([(cx + direction * dx * s, cy + dy * s) for dx, dy in shape])
     canvas.fill(colour, width=3)
 
 
@@ -154,10 +151,9 @@ def glyph_cross(canvas, cx, cy, s, colour=WHITE):
 
 
 def glyph_house(canvas, cx, cy, s, colour=WHITE):
-    canvas.polygon([(cx, cy - s * 0.5), (cx + s * 0.5, cy - s * 0.02), (cx + s * 0.36, cy - s * 0.02),
-                    (cx + s * 0.36, cy + s * 0.45), (cx + s * 0.1, cy + s * 0.45), (cx + s * 0.1, cy + s * 0.15),
-                    (cx - s * 0.1, cy + s * 0.15), (cx - s * 0.1, cy + s * 0.45), (cx - s * 0.36, cy + s * 0.45),
-                    (cx - s * 0.36, cy - s * 0.02), (cx - s * 0.5, cy - s * 0.02)])
+    shape = ((0, -0.5), (0.5, -0.02), (0.36, -0.02), (0.36, 0.45), (0.1, 0.45), (0.1, 0.15), (-0.1, 0.15),
+             (-0.1, 0.45), (-0.36, 0.45), (-0.36, -0.02), (-0.5, -0.02))
+    canvas.polygon([(cx + dx * s, cy + dy * s) for dx, dy in shape])
     canvas.fill(colour, width=3)
 
 

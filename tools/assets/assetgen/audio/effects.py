@@ -3,7 +3,6 @@
 import numpy as np
 
 from . import dsp
-from .dsp import RATE
 
 
 def sounds():
@@ -95,8 +94,9 @@ def encounter():
 def part_flies_up():
     """A rising whoosh with a little engine tone under it."""
     n = dsp.samples(0.5)
-    carrier = dsp.sine(dsp.phase(dsp.sweep(300.0, 2200.0, n)))
-    air = dsp.smooth(dsp.noise(n, 7), 3) * carrier
+    carrier = dsp.sine(dsp.phase(dsp.sweep(300.0, 2400.0, n)))
+    # Low-passed noise shifted up by the rising carrier: a band of air that climbs.
+    air = dsp.smooth(dsp.smooth(dsp.noise(n, 7), 24), 24) * carrier * 6.0
     engine = dsp.smooth(dsp.square(dsp.phase(dsp.sweep(180.0, 720.0, n))), 8) * 0.25
     shape = dsp.adsr(n, 0.25, release=0.24)
     return _finish((air + engine) * shape, 0.5, peak=0.7)
