@@ -46,9 +46,7 @@ def selected(names, patterns):
 
 def _make(task):
     entry, out = task
-    started = time.monotonic()
     producers.produce(entry, out)
-    return entry.file, time.monotonic() - started
 
 
 def main():
@@ -63,9 +61,7 @@ def main():
     started = time.monotonic()
     tasks = [(entries[name], args.out) for name in names]
     with multiprocessing.Pool(max(1, args.jobs)) as pool:
-        for name, seconds in pool.imap_unordered(_make, tasks):
-            if seconds > 2:
-                print(f"  {name}: {seconds:.1f} s")
+        pool.map(_make, tasks, chunksize=1)
     print(f"generated {len(names)} files into {args.out} in {time.monotonic() - started:.1f} s")
     if args.contact_sheet:
         images = [entries[name] for name in entries if entries[name].kind == "image"]
