@@ -9,6 +9,7 @@
 #include "tessera/foundation/Log.h"
 #include "tessera/foundation/PoolManager.h"
 #include "tessera/foundation/Scheduler.h"
+#include "tessera/foundation/tmGLMatrixStacks.h"
 
 namespace tessera {
 
@@ -100,6 +101,14 @@ void Director::drawScene() {
     if (_nextScene != nullptr) {
         setNextScene();
     }
+
+    tmGLPushMatrix();
+    tmMat4 identity;
+    tmMat4Identity(&identity);
+    if (_runningScene != nullptr) {
+        _runningScene->visit(_renderer, identity, false);
+    }
+    tmGLPopMatrix();
 
     _totalFrames++;
 }

@@ -6,6 +6,7 @@
 
 namespace tessera {
 
+class Renderer;
 class Scene;
 class Scheduler;
 
@@ -42,6 +43,7 @@ public:
     virtual void mainLoop() = 0;
 
     Scheduler* getScheduler() const { return _scheduler; }
+    Renderer* getRenderer() const { return _renderer; }
     Scene* getRunningScene() const { return _runningScene; }
     double getAnimationInterval() const { return _animationInterval; }
     bool isPaused() const { return _paused; }
@@ -76,6 +78,7 @@ protected:
     bool _nextDeltaTimeZero = false;
     Projection _projection = Projection::_3D;
     float _contentScaleFactor = 1.0f;
+    Renderer* _renderer = nullptr;
 
 private:
     static Director* s_sharedDirector;
