@@ -48,7 +48,7 @@ class StageMock:
         self.canvas = Canvas(SCREEN_W, SCREEN_H)
         self.canvas.clear(background)
 
-    def place(self, name, x, y, scale=1.0, flip=False, rotation=0.0, opacity=1.0):
+    def place(self, name, x, y, scale=1.0, flip=False, rotation=0.0):
         """Draws an image centred on (x, y) in stage points, as a centre-anchored sprite."""
         surface = rendered(name)
         w, h = surface.get_width(), surface.get_height()
@@ -58,7 +58,7 @@ class StageMock:
         ctx.rotate(math.radians(rotation))
         ctx.scale(-scale if flip else scale, scale)
         ctx.set_source_surface(surface, -w / 2, -h / 2)
-        ctx.paint_with_alpha(opacity)
+        ctx.paint()
         ctx.restore()
 
     def paint_view(self, canvas, view, x, y, w, h, radius):

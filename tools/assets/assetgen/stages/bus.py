@@ -132,7 +132,7 @@ def _path(canvas, start, end, y):
 
 
 def _street(canvas):
-    w, h = canvas.width, canvas.height
+    h = canvas.height
     scenery.sky(canvas, palette.lighter(palette.BLUE, 0.55), palette.SKY, h * 0.45)
     scenery.cloud(canvas, 300, 120, 70)
     scenery.cloud(canvas, 860, 90, 50)

@@ -10,7 +10,7 @@ import functools
 
 from .. import figures, palette, stage_kit
 from ..figures import Look, Pose
-from ..palette import OUTLINE, WHITE
+from ..palette import WHITE
 
 TITLE = "改札"
 COLOUR = palette.GREEN

@@ -11,7 +11,7 @@ import functools
 import math
 
 from .. import palette, stage_kit
-from ..palette import OUTLINE, WHITE
+from ..palette import OUTLINE
 
 TITLE = "ひな鳥"
 COLOUR = palette.YELLOW

@@ -40,7 +40,7 @@ def images():
 # The cinema --------------------------------------------------------------------------------------
 
 def background(canvas):
-    w, h = canvas.width, canvas.height
+    w = canvas.width
     canvas.clear(WALL)
     film_w, film_h = stage_kit.size_of("mov01.png")
     left = w / 2 + SCREEN_OFFSET - film_w / 2
