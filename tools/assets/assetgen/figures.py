@@ -313,7 +313,7 @@ class _Figure:
             canvas.stroke(palette.OUTLINE, max(1.5, r * 0.07))
         line_width = max(1.5, r * 0.09)
         for x, y in eyes:
-            if mood == "happy_closed":
+            if mood in ("happy_closed", "asleep"):
                 ctx.move_to(x - r * 0.14, y)
                 ctx.curve_to(x - r * 0.05, y + r * 0.1, x + r * 0.05, y + r * 0.1, x + r * 0.14, y)
                 canvas.stroke(palette.OUTLINE, line_width)
