@@ -16,7 +16,10 @@ void log(const char* format, ...) {
     char buffer[kLogBufferSize];
     va_list args;
     va_start(args, format);
-    vsnprintf(buffer, kMaxMessageBytes, format, args);
+    // An encoding error leaves the buffer's contents undefined.
+    if (vsnprintf(buffer, kMaxMessageBytes, format, args) < 0) {
+        buffer[0] = '\0';
+    }
     va_end(args);
 
     size_t length = std::strlen(buffer);

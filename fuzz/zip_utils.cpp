@@ -1,0 +1,70 @@
+// Unwraps arbitrary bytes the way the image loader does: as the compressed
+// container when they look like one, and always as a zlib or gzip stream,
+// from a small size hint so that the output buffer has to grow.
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "tessera/foundation/ZipUtils.h"
+
+namespace {
+
+constexpr ssize_t kSmallHint = 64;
+
+void unwrapContainer(const uint8_t* data, ssize_t length) {
+    if (!tessera::ZipUtils::isTEZBuffer(data, length)) {
+        return;
+    }
+    // A scrambled container is descrambled in place.
+    std::vector<unsigned char> container(data, data + length);
+    unsigned char* output = nullptr;
+    int unwrapped = tessera::ZipUtils::inflateTEZBuffer(container.data(), length, &output);
+    // A failure must leave no output; a success must hand one over.
+    if ((unwrapped >= 0) != (output != nullptr)) {
+        __builtin_trap();
+    }
+    if (output != nullptr) {
+        // The header's length must be what the stream really holds.
+        constexpr ssize_t kHeaderSize = 16;
+        unsigned char* inflated = nullptr;
+        ssize_t inflatedLength =
+            tessera::ZipUtils::inflateMemory(container.data() + kHeaderSize, length - kHeaderSize, &inflated);
+        if (inflatedLength != unwrapped || inflated == nullptr ||
+            std::memcmp(inflated, output, static_cast<size_t>(unwrapped)) != 0) {
+            __builtin_trap();
+        }
+        std::free(inflated);
+    }
+    std::free(output);
+}
+
+void inflate(const uint8_t* data, ssize_t length) {
+    unsigned char* grown = nullptr;
+    ssize_t grownLength = tessera::ZipUtils::inflateMemoryWithHint(data, length, &grown, kSmallHint);
+    // A failure gives 0 and no output; an empty stream gives 0 and an output.
+    if (grownLength < 0 || (grown == nullptr && grownLength != 0)) {
+        __builtin_trap();
+    }
+    if (grown != nullptr) {
+        // The buffer's growth must not change the result.
+        unsigned char* direct = nullptr;
+        ssize_t directLength = tessera::ZipUtils::inflateMemory(data, length, &direct);
+        if (directLength != grownLength || direct == nullptr ||
+            std::memcmp(direct, grown, static_cast<size_t>(grownLength)) != 0) {
+            __builtin_trap();
+        }
+        std::free(direct);
+    }
+    std::free(grown);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const auto length = static_cast<ssize_t>(size);
+    unwrapContainer(data, length);
+    inflate(data, length);
+    return 0;
+}

@@ -1,0 +1,232 @@
+#include "tessera/foundation/ZipUtils.h"
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#define ZLIB_CONST
+#include <zlib.h>
+
+#include "tessera/foundation/Log.h"
+
+namespace tessera {
+
+namespace {
+
+constexpr ssize_t kDefaultInflateHint = 256 * 1024;
+// zlib's own choice between a zlib and a gzip header.
+constexpr int kAnyHeaderWindowBits = 15 + 32;
+
+constexpr ssize_t kContainerHeaderSize = 16;
+constexpr unsigned kMaxPlainContainerVersion = 2;
+// Deflate cannot expand data by more than 1032 to 1, so a stated length
+// beyond that is a lie, refused before anything is allocated for it.
+constexpr uint64_t kMaxInflateRatio = 1032;
+
+constexpr size_t kKeyStreamWords = 1024;
+constexpr size_t kFullyScrambledWords = 512;
+constexpr size_t kScrambleDistance = 64;
+// Nothing sets the scrambling key, so it stays all zero.
+constexpr uint32_t kScrambleKey[4] = {0, 0, 0, 0};
+
+using KeyStream = std::array<uint32_t, kKeyStreamWords>;
+
+unsigned readBigEndian16(const unsigned char* bytes) {
+    return (unsigned{bytes[0]} << 8) | bytes[1];
+}
+
+uint32_t readBigEndian32(const unsigned char* bytes) {
+    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
+}
+
+// XXTEA, enciphering `words` in place.
+void encipherXXTEA(uint32_t* words, size_t count, const uint32_t key[4]) {
+    constexpr uint32_t kDelta = 0x9e3779b9;
+    unsigned rounds = 6 + 52 / static_cast<unsigned>(count);
+    uint32_t sum = 0;
+    uint32_t z = words[count - 1];
+    do {
+        sum += kDelta;
+        unsigned e = (sum >> 2) & 3;
+        for (size_t p = 0; p < count; ++p) {
+            uint32_t y = words[(p + 1) % count];
+            uint32_t mix =
+                (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^ ((sum ^ y) + (key[(p & 3) ^ e] ^ z));
+            z = words[p] += mix;
+        }
+    } while (--rounds != 0);
+}
+
+const KeyStream& scrambleKeyStream() {
+    static const KeyStream stream = [] {
+        KeyStream words{};
+        encipherXXTEA(words.data(), words.size(), kScrambleKey);
+        return words;
+    }();
+    return stream;
+}
+
+// The words (in the machine's byte order) are XORed with the key stream: all
+// of the first 512, then one in every 64.
+void descramble(unsigned char* bytes, size_t length) {
+    const KeyStream& keyStream = scrambleKeyStream();
+    const size_t wordCount = length / 4;
+    size_t keyIndex = 0;
+    auto descrambleWord = [&](size_t index) {
+        uint32_t word;
+        std::memcpy(&word, bytes + index * 4, sizeof word);
+        word ^= keyStream[keyIndex];
+        std::memcpy(bytes + index * 4, &word, sizeof word);
+        keyIndex = (keyIndex + 1) % kKeyStreamWords;
+    };
+    size_t index = 0;
+    for (; index < wordCount && index < kFullyScrambledWords; ++index) {
+        descrambleWord(index);
+    }
+    for (; index < wordCount; index += kScrambleDistance) {
+        descrambleWord(index);
+    }
+}
+
+const char* zlibReason(const z_stream& stream, const char* fallback) {
+    return stream.msg != nullptr ? stream.msg : fallback;
+}
+
+ssize_t failInflate(z_stream& stream, unsigned char* buffer, const char* reason) {
+    log("ZipUtils: cannot inflate: %s", reason);
+    inflateEnd(&stream);
+    std::free(buffer);
+    return 0;
+}
+
+int refuseContainer(const char* reason) {
+    log("ZipUtils: cannot unwrap a compressed container: %s", reason);
+    return -1;
+}
+
+}  // namespace
+
+ssize_t ZipUtils::inflateMemoryWithHint(const unsigned char* in, ssize_t inLength, unsigned char** out,
+                                        ssize_t outLengthHint) {
+    *out = nullptr;
+    if (in == nullptr || inLength <= 0) {
+        log("ZipUtils: cannot inflate: no input");
+        return 0;
+    }
+    size_t capacity = static_cast<size_t>(outLengthHint > 0 ? outLengthHint : kDefaultInflateHint);
+    auto* buffer = static_cast<unsigned char*>(std::malloc(capacity));
+    if (buffer == nullptr) {
+        log("ZipUtils: cannot inflate: no memory for %zu bytes", capacity);
+        return 0;
+    }
+
+    z_stream stream{};
+    stream.next_in = in;
+    stream.avail_in = static_cast<uInt>(inLength > UINT_MAX ? UINT_MAX : inLength);
+    if (inflateInit2(&stream, kAnyHeaderWindowBits) != Z_OK) {
+        log("ZipUtils: cannot inflate: %s", zlibReason(stream, "zlib did not start"));
+        std::free(buffer);
+        return 0;
+    }
+
+    for (;;) {
+        size_t written = stream.total_out;
+        size_t space = capacity - written;
+        stream.next_out = buffer + written;
+        stream.avail_out = static_cast<uInt>(space > UINT_MAX ? UINT_MAX : space);
+
+        int status = inflate(&stream, Z_NO_FLUSH);
+        if (status == Z_STREAM_END) {
+            break;
+        }
+        if (status == Z_NEED_DICT) {
+            return failInflate(stream, buffer, "the stream needs a preset dictionary");
+        }
+        if (status != Z_OK && status != Z_BUF_ERROR) {
+            return failInflate(stream, buffer, zlibReason(stream, "corrupt data"));
+        }
+        // Room left over means zlib stopped for want of input: the data ends
+        // before the stream does. Growing the buffer would never help.
+        if (stream.avail_out != 0) {
+            return failInflate(stream, buffer, "the data ends before the stream does");
+        }
+        if (stream.total_out == capacity) {
+            auto* grown = static_cast<unsigned char*>(
+                capacity <= SIZE_MAX / 2 ? std::realloc(buffer, capacity * 2) : nullptr);
+            if (grown == nullptr) {
+                return failInflate(stream, buffer, "no memory for the output");
+            }
+            buffer = grown;
+            capacity *= 2;
+        }
+    }
+
+    auto length = static_cast<ssize_t>(stream.total_out);
+    inflateEnd(&stream);
+    *out = buffer;
+    return length;
+}
+
+ssize_t ZipUtils::inflateMemory(const unsigned char* in, ssize_t inLength, unsigned char** out) {
+    return inflateMemoryWithHint(in, inLength, out, kDefaultInflateHint);
+}
+
+bool ZipUtils::isTEZBuffer(const unsigned char* buffer, ssize_t length) {
+    return length >= kContainerHeaderSize && buffer[0] == 'T' && buffer[1] == 'E' && buffer[2] == 'Z' &&
+           (buffer[3] == '!' || buffer[3] == 'p');
+}
+
+bool ZipUtils::isGZipBuffer(const unsigned char* buffer, ssize_t length) {
+    return length >= 2 && buffer[0] == 0x1F && buffer[1] == 0x8B;
+}
+
+int ZipUtils::inflateTEZBuffer(unsigned char* buffer, ssize_t length, unsigned char** out) {
+    *out = nullptr;
+    if (buffer == nullptr || !isTEZBuffer(buffer, length)) {
+        return refuseContainer("no container signature");
+    }
+    const unsigned compressionType = readBigEndian16(buffer + 4);
+    const unsigned version = readBigEndian16(buffer + 6);
+    if (compressionType != 0) {
+        return refuseContainer("unknown compression type");
+    }
+    if (buffer[3] == '!') {
+        if (version > kMaxPlainContainerVersion) {
+            return refuseContainer("unknown version");
+        }
+    } else {
+        if (version != 0) {
+            return refuseContainer("unknown version");
+        }
+        descramble(buffer + 12, static_cast<size_t>(length - 12));
+    }
+
+    const uint32_t statedLength = readBigEndian32(buffer + 12);
+    const auto compressedLength = static_cast<uint64_t>(length - kContainerHeaderSize);
+    if (statedLength > INT_MAX || statedLength > compressedLength * kMaxInflateRatio) {
+        return refuseContainer("the stated length cannot come from the data");
+    }
+
+    // One byte at least, so that an empty payload still gets a block of its own.
+    auto* data = static_cast<unsigned char*>(std::malloc(statedLength > 0 ? statedLength : 1));
+    if (data == nullptr) {
+        return refuseContainer("no memory for the output");
+    }
+    uLongf producedLength = statedLength;
+    int status = uncompress(data, &producedLength, buffer + kContainerHeaderSize, compressedLength);
+    if (status != Z_OK) {
+        std::free(data);
+        return refuseContainer(status == Z_BUF_ERROR ? "the data is longer than stated"
+                                                     : "the data is corrupt or cut short");
+    }
+    if (producedLength != statedLength) {
+        std::free(data);
+        return refuseContainer("the data is shorter than stated");
+    }
+    *out = data;
+    return static_cast<int>(statedLength);
+}
+
+}  // namespace tessera

@@ -1,0 +1,90 @@
+#include "tessera/foundation/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/StdoutCapture.h"
+#include "support/TrackedRef.h"
+
+using testing_support::StdoutCapture;
+
+namespace {
+
+TEST(Log, WritesThePrefixTheMessageAndANewline) {
+    StdoutCapture capture;
+    tessera::log("%d-%s", 7, "x");
+    EXPECT_EQ(capture.finish(), "tessera: 7-x\n");
+}
+
+TEST(Log, CutsMessagesAfter16380Characters) {
+    struct Case {
+        size_t messageLength;
+        size_t printedLength;
+    };
+    const Case cases[] = {{0, 0}, {16379, 16379}, {16380, 16380}, {16381, 16380}, {20000, 16380}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.messageLength);
+        std::string message(c.messageLength, 'a');
+        StdoutCapture capture;
+        tessera::log("%s", message.c_str());
+        EXPECT_EQ(capture.finish(), "tessera: " + std::string(c.printedLength, 'a') + "\n");
+    }
+}
+
+// The director is an engine object; logging before it exists must not make one.
+TEST(Log, MakesNoEngineObjects) {
+    auto* before = new testing_support::TrackedRef();
+    {
+        StdoutCapture capture;
+        tessera::log("before the director");
+        capture.finish();
+    }
+    auto* after = new testing_support::TrackedRef();
+    EXPECT_EQ(after->getId(), before->getId() + 1);
+    before->release();
+    after->release();
+}
+
+TEST(LogThreaded, LinesFromManyThreadsArriveWhole) {
+    constexpr int kThreads = 4;
+    constexpr int kLinesPerThread = 100;
+    const std::string padding(200, '.');
+
+    StdoutCapture capture;
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread) {
+        threads.emplace_back([thread, &padding] {
+            for (int line = 0; line < kLinesPerThread; ++line) {
+                tessera::log("%d %d %s", thread, line, padding.c_str());
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    std::istringstream output(capture.finish());
+
+    std::map<int, int> nextLine;
+    std::string text;
+    int lines = 0;
+    while (std::getline(output, text)) {
+        ++lines;
+        std::istringstream fields(text);
+        std::string prefix;
+        int thread = -1;
+        int line = -1;
+        std::string rest;
+        fields >> prefix >> thread >> line >> rest;
+        EXPECT_EQ(prefix, "tessera:");
+        EXPECT_EQ(rest, padding);
+        EXPECT_EQ(line, nextLine[thread]++) << "thread " << thread;
+    }
+    EXPECT_EQ(lines, kThreads * kLinesPerThread);
+}
+
+}  // namespace

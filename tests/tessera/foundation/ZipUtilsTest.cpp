@@ -1,0 +1,317 @@
+#include "tessera/foundation/ZipUtils.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/StdoutCapture.h"
+
+using tessera::ZipUtils;
+using testing_support::StdoutCapture;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes bytesOf(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+// Text that compresses well but not trivially: words from a small list in a
+// pseudo-random order.
+Bytes sampleText(size_t length) {
+    static const char* const kWords[] = {"tessera ", "touch ", "culprit ", "stage ", "manners ", "\n"};
+    Bytes text;
+    uint32_t state = 12345;
+    while (text.size() < length) {
+        state = state * 1103515245u + 12345u;
+        const char* word = kWords[(state >> 16) % 6];
+        text.insert(text.end(), word, word + std::strlen(word));
+    }
+    text.resize(length);
+    return text;
+}
+
+Bytes deflateWith(const Bytes& input, int windowBits, const Bytes& dictionary = {}) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    if (!dictionary.empty()) {
+        deflateSetDictionary(&stream, dictionary.data(), static_cast<uInt>(dictionary.size()));
+    }
+    Bytes output(deflateBound(&stream, input.size()));
+    stream.next_in = const_cast<unsigned char*>(input.data());
+    stream.avail_in = static_cast<uInt>(input.size());
+    stream.next_out = output.data();
+    stream.avail_out = static_cast<uInt>(output.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    output.resize(stream.total_out);
+    deflateEnd(&stream);
+    return output;
+}
+
+Bytes zlibStream(const Bytes& input) {
+    return deflateWith(input, 15);
+}
+Bytes gzipStream(const Bytes& input) {
+    return deflateWith(input, 15 + 16);
+}
+
+void appendBigEndian(Bytes& bytes, uint32_t value, int size) {
+    for (int shift = (size - 1) * 8; shift >= 0; shift -= 8) {
+        bytes.push_back(static_cast<unsigned char>(value >> shift));
+    }
+}
+
+struct ContainerHeader {
+    const char* signature = "TEZ!";
+    uint16_t compressionType = 0;
+    uint16_t version = 0;
+    uint32_t statedLength = 0;
+};
+
+Bytes container(const ContainerHeader& header, const Bytes& payload) {
+    Bytes bytes(header.signature, header.signature + 4);
+    appendBigEndian(bytes, header.compressionType, 2);
+    appendBigEndian(bytes, header.version, 2);
+    appendBigEndian(bytes, 0, 4);
+    appendBigEndian(bytes, header.statedLength, 4);
+    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    return bytes;
+}
+
+Bytes plainContainer(const Bytes& content, uint16_t version = 0) {
+    ContainerHeader header;
+    header.version = version;
+    header.statedLength = static_cast<uint32_t>(content.size());
+    return container(header, zlibStream(content));
+}
+
+// An output pointer that starts out not null, so that a failure is seen to
+// clear it.
+struct Output {
+    static unsigned char* unset() {
+        static unsigned char mark;
+        return &mark;
+    }
+    ~Output() {
+        if (bytes != unset()) {
+            std::free(bytes);
+        }
+    }
+    Bytes contents(ssize_t length) const { return Bytes(bytes, bytes + length); }
+
+    unsigned char* bytes = unset();
+};
+
+TEST(ZipUtils, RecognisesContainersAndGzipByTheirFirstBytes) {
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool isContainer;
+        bool isGZip;
+    } cases[] = {
+        {"plain container header", bytesOf(std::string("TEZ!") + std::string(12, '\0')), true, false},
+        {"scrambled container header", bytesOf(std::string("TEZp") + std::string(12, '\0')), true, false},
+        {"container cut to 15 bytes", bytesOf(std::string("TEZ!") + std::string(11, '\0')), false, false},
+        {"other fourth letter", bytesOf(std::string("TEZx") + std::string(12, '\0')), false, false},
+        {"lower case", bytesOf(std::string("tez!") + std::string(12, '\0')), false, false},
+        {"gzip magic", Bytes{0x1F, 0x8B}, false, true},
+        {"gzip magic alone in front", Bytes{0x1F, 0x8B, 0x08, 0x00}, false, true},
+        {"first gzip byte only", Bytes{0x1F}, false, false},
+        {"gzip bytes swapped", Bytes{0x8B, 0x1F}, false, false},
+        {"empty", Bytes{}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto length = static_cast<ssize_t>(c.bytes.size());
+        EXPECT_EQ(ZipUtils::isTEZBuffer(c.bytes.data(), length), c.isContainer);
+        EXPECT_EQ(ZipUtils::isGZipBuffer(c.bytes.data(), length), c.isGZip);
+    }
+}
+
+TEST(ZipUtils, InflatesZlibAndGzipStreamsWhateverTheHint) {
+    const Bytes contents[] = {Bytes{}, bytesOf("hello"), sampleText(5000), sampleText(600 * 1024)};
+    const ssize_t hints[] = {0, -5, 1, 7, 256 * 1024, 4 * 1024 * 1024};
+    for (const Bytes& content : contents) {
+        for (const Bytes& stream : {zlibStream(content), gzipStream(content)}) {
+            for (ssize_t hint : hints) {
+                SCOPED_TRACE(testing::Message()
+                             << content.size() << " bytes, header " << int{stream[0]} << ", hint " << hint);
+                Output output;
+                ssize_t length = ZipUtils::inflateMemoryWithHint(
+                    stream.data(), static_cast<ssize_t>(stream.size()), &output.bytes, hint);
+                ASSERT_EQ(length, static_cast<ssize_t>(content.size()));
+                ASSERT_NE(output.bytes, nullptr);
+                EXPECT_EQ(output.contents(length), content);
+            }
+        }
+    }
+}
+
+TEST(ZipUtils, InflateMemoryGrowsPast256KiB) {
+    const Bytes content = sampleText(1000 * 1000);
+    const Bytes stream = gzipStream(content);
+    Output output;
+    ssize_t length =
+        ZipUtils::inflateMemory(stream.data(), static_cast<ssize_t>(stream.size()), &output.bytes);
+    ASSERT_EQ(length, static_cast<ssize_t>(content.size()));
+    EXPECT_EQ(output.contents(length), content);
+}
+
+// A truncated or corrupt stream used to make the buffer double until memory
+// ran out, and a hint of 0 looped for ever.
+TEST(ZipUtils, RefusesBrokenStreamsWithALoggedError) {
+    const Bytes content = sampleText(300 * 1024);
+    const Bytes gzip = gzipStream(content);
+    const Bytes zlib = zlibStream(content);
+    Bytes corrupt = zlib;
+    for (size_t index = corrupt.size() / 2; index < corrupt.size() / 2 + 64; ++index) {
+        corrupt[index] ^= 0x5A;
+    }
+    Bytes badChecksum = zlib;
+    badChecksum.back() ^= 0xFF;
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"gzip cut in half", Bytes(gzip.begin(), gzip.begin() + static_cast<ptrdiff_t>(gzip.size() / 2))},
+        {"gzip without its trailer", Bytes(gzip.begin(), gzip.end() - 4)},
+        {"gzip magic only", Bytes{0x1F, 0x8B}},
+        {"zlib cut to its header", Bytes(zlib.begin(), zlib.begin() + 2)},
+        {"zlib with damaged middle", corrupt},
+        {"zlib with a wrong checksum", badChecksum},
+        {"zlib needing a dictionary", deflateWith(bytesOf("abcabc"), 15, bytesOf("abc"))},
+        {"not compressed", bytesOf("plain text, not a stream")},
+        {"empty", Bytes{}},
+    };
+    for (const auto& c : cases) {
+        for (ssize_t hint : {ssize_t{0}, ssize_t{1}, ssize_t{256 * 1024}}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", hint " << hint);
+            StdoutCapture capture;
+            Output output;
+            EXPECT_EQ(ZipUtils::inflateMemoryWithHint(c.bytes.data(), static_cast<ssize_t>(c.bytes.size()),
+                                                      &output.bytes, hint),
+                      0);
+            EXPECT_EQ(output.bytes, nullptr);
+            EXPECT_NE(capture.finish().find("tessera: ZipUtils: cannot inflate"), std::string::npos);
+        }
+    }
+}
+
+TEST(ZipUtils, UnwrapsPlainContainersUpToVersion2) {
+    const Bytes contents[] = {Bytes{}, bytesOf("x"), sampleText(70000)};
+    for (const Bytes& content : contents) {
+        for (uint16_t version : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << content.size() << " bytes, version " << version);
+            Bytes bytes = plainContainer(content, version);
+            Output output;
+            int length =
+                ZipUtils::inflateTEZBuffer(bytes.data(), static_cast<ssize_t>(bytes.size()), &output.bytes);
+            ASSERT_EQ(length, static_cast<int>(content.size()));
+            ASSERT_NE(output.bytes, nullptr);
+            EXPECT_EQ(output.contents(length), content);
+        }
+    }
+}
+
+TEST(ZipUtils, RefusesBadContainersWithALoggedError) {
+    const Bytes content = sampleText(4000);
+    const Bytes stream = zlibStream(content);
+    const auto size = static_cast<uint32_t>(content.size());
+    auto withHeader = [&](ContainerHeader header) { return container(header, stream); };
+    Bytes cut = plainContainer(content);
+    cut.resize(cut.size() - 10);
+    Bytes damaged = plainContainer(content);
+    damaged[20] ^= 0xFF;
+    damaged[21] ^= 0xFF;
+
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"version 3", withHeader({"TEZ!", 0, 3, size})},
+        {"compression type 1", withHeader({"TEZ!", 1, 0, size})},
+        {"scrambled, version 1", withHeader({"TEZp", 0, 1, size})},
+        {"scrambled, compression type 1", withHeader({"TEZp", 1, 0, size})},
+        {"wrong signature", withHeader({"TEZx", 0, 0, size})},
+        {"gzip signature", gzipStream(content)},
+        {"cut to 15 bytes", Bytes(cut.begin(), cut.begin() + 15)},
+        {"states more than the data holds", withHeader({"TEZ!", 0, 0, size + 1})},
+        {"states less than the data holds", withHeader({"TEZ!", 0, 0, size - 1})},
+        {"states 0 for data", withHeader({"TEZ!", 0, 0, 0})},
+        {"states 4 GiB", withHeader({"TEZ!", 0, 0, 0xFFFFFFFFu})},
+        {"states just past the int range", withHeader({"TEZ!", 0, 0, 0x80000000u})},
+        {"header only", container({"TEZ!", 0, 0, 0}, Bytes{})},
+        {"stream cut short", cut},
+        {"damaged stream", damaged},
+        {"unscrambled data in a scrambled container", withHeader({"TEZp", 0, 0, size})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = c.bytes;
+        StdoutCapture capture;
+        Output output;
+        EXPECT_EQ(ZipUtils::inflateTEZBuffer(bytes.data(), static_cast<ssize_t>(bytes.size()), &output.bytes),
+                  -1);
+        EXPECT_EQ(output.bytes, nullptr);
+        EXPECT_NE(capture.finish().find("tessera: ZipUtils: cannot unwrap a compressed container"),
+                  std::string::npos);
+    }
+}
+
+uint32_t wordAt(const Bytes& bytes, size_t index) {
+    uint32_t word;
+    std::memcpy(&word, bytes.data() + 12 + index * 4, sizeof word);
+    return word;
+}
+
+// What unwrapping a scrambled container XORs into the bytes after the first
+// twelve, read back from a container of zeros (it is refused afterwards).
+Bytes scrambleMask(size_t length) {
+    Bytes zeros = container({"TEZp", 0, 0, 0}, Bytes(length - 16, 0));
+    StdoutCapture capture;
+    Output output;
+    ZipUtils::inflateTEZBuffer(zeros.data(), static_cast<ssize_t>(zeros.size()), &output.bytes);
+    return zeros;
+}
+
+TEST(ZipUtils, ScrambledContainersXorTheFirst512WordsThenEvery64th) {
+    constexpr size_t kWords = 512 + 512 * 64 + 2;
+    const Bytes mask = scrambleMask(12 + kWords * 4 + 3);
+    for (size_t index = 0; index < kWords; ++index) {
+        const bool scrambled = index < 512 || (index - 512) % 64 == 0;
+        ASSERT_EQ(wordAt(mask, index) != 0, scrambled) << "word " << index;
+    }
+    // The key stream has 1024 words; the 1025th scrambled word uses the first again.
+    EXPECT_EQ(wordAt(mask, 512 + 512 * 64), wordAt(mask, 0));
+    EXPECT_NE(wordAt(mask, 512 + 511 * 64), wordAt(mask, 0));
+    EXPECT_TRUE(std::all_of(mask.end() - 3, mask.end(), [](unsigned char byte) { return byte == 0; }));
+}
+
+TEST(ZipUtils, UnwrapsAScrambledContainerInPlace) {
+    const Bytes content = sampleText(200 * 1024);
+    Bytes plain = plainContainer(content);
+    const Bytes mask = scrambleMask(plain.size());
+    Bytes scrambled = plain;
+    scrambled[3] = 'p';
+    for (size_t index = 12; index < scrambled.size(); ++index) {
+        scrambled[index] ^= mask[index];
+    }
+    ASSERT_NE(scrambled, plain);
+
+    Output output;
+    int length =
+        ZipUtils::inflateTEZBuffer(scrambled.data(), static_cast<ssize_t>(scrambled.size()), &output.bytes);
+    ASSERT_EQ(length, static_cast<int>(content.size()));
+    EXPECT_EQ(output.contents(length), content);
+    EXPECT_TRUE(std::equal(scrambled.begin() + 12, scrambled.end(), plain.begin() + 12));
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+"""The game's art and sound, drawn and composed in code."""
