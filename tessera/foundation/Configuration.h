@@ -1,11 +1,14 @@
 #pragma once
 
+#include <string>
+
 #include "tessera/foundation/Ref.h"
+#include "tessera/foundation/Value.h"
 
 namespace tessera {
 
-// The process-wide engine settings and the GPU's capabilities, which the
-// director, the renderer and the textures consult.
+// The process-wide dictionary of engine settings and GPU capabilities that
+// the director, the renderer and the textures consult.
 class Configuration : public Ref {
 public:
     // The capabilities a test can override.
@@ -20,12 +23,20 @@ public:
         SHAREABLE_VAO,
     };
 
+    // Made on first use with the fixed entries ("tessera.version",
+    // "tessera.build_type", ...).
     static Configuration* getInstance();
     static void destroyInstance();
 
-    // Reads the driver's strings, limits and extensions; needs a current GL
-    // context (without one every string is empty and every flag false).
+    // Reads the driver's strings, limits and extensions into the fields and
+    // the dictionary. Needs a current GL context: without one every string is
+    // empty, every number 0 and every capability but NPOT false.
     void gatherGPUInfo();
+
+    // The stored value, or defaultValue when the key is absent.
+    Value getValue(const std::string& key, const Value& defaultValue = Value::Null) const;
+    // The whole dictionary as text.
+    std::string getInfo() const;
 
     int getMaxTextureSize() const { return _maxTextureSize; }
     bool supportsNPOT() const { return _supportsNPOT; }
@@ -43,9 +54,10 @@ public:
     void overrideMaxTextureSize(int size);
 
 private:
-    Configuration() = default;
+    Configuration();
 
-    bool* capabilityField(Capability capability);
+    bool Configuration::*capabilityField(Capability capability) const;
+    void setCapability(Capability capability, bool supported);
 
     int _maxTextureSize = 0;
     bool _supportsPVRTC = false;
@@ -60,6 +72,7 @@ private:
     int _maxTextureUnits = 0;
     // The driver's own string, not copied.
     const char* _glExtensions = nullptr;
+    ValueMap _valueDict;
 };
 
 }  // namespace tessera

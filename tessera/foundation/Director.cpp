@@ -1,6 +1,7 @@
 #include "tessera/foundation/Director.h"
 
 #include <cfloat>
+#include <string>
 #include <GLES2/gl2.h>
 
 #include "tessera/2d/DrawPrimitives.h"
@@ -21,7 +22,7 @@ namespace tessera {
 
 namespace {
 constexpr size_t kSceneStackReserve = 15;
-constexpr double kDefaultFramesPerSecond = 60.0;
+constexpr int kDefaultFramesPerSecond = 60;
 constexpr float kMicrosecondsPerSecond = 1000000.0f;
 // The eye distance at which the 60-degree perspective shows the window's
 // height at z = 0.
@@ -65,10 +66,22 @@ bool Director::init() {
 }
 
 void Director::setDefaultValues() {
-    _animationInterval = 1.0 / kDefaultFramesPerSecond;
+    const Configuration* configuration = Configuration::getInstance();
+
+    const int framesPerSecond = configuration->getValue("tessera.fps", Value(kDefaultFramesPerSecond)).asInt();
+    _animationInterval = 1.0 / framesPerSecond;
     _oldAnimationInterval = _animationInterval;
-    _displayStats = false;
-    _projection = Projection::_3D;
+
+    _displayStats = configuration->getValue("tessera.display_fps", Value(false)).asBool();
+
+    const std::string projection = configuration->getValue("tessera.gl.projection", Value("3d")).asString();
+    if (projection == "3d") {
+        _projection = Projection::_3D;
+    } else if (projection == "2d") {
+        _projection = Projection::_2D;
+    } else if (projection == "custom") {
+        _projection = Projection::CUSTOM;
+    }
 }
 
 Director::~Director() {
