@@ -9,6 +9,8 @@ class Scene : public Node {
 public:
     static Scene* create();
 
+    Scene* getScene() override { return this; }
+
 protected:
     Scene() = default;
 };

@@ -130,7 +130,15 @@ void Director::drawScene() {
         setNextScene();
     }
 
+    tmGLPushMatrix();
+    tmMat4 identity;
+    tmMat4Identity(&identity);
+    if (_runningScene != nullptr) {
+        _runningScene->visit(_renderer, identity, false);
+    }
+
     _renderer->render();
+    tmGLPopMatrix();
 
     _totalFrames++;
 }

@@ -1,5 +1,7 @@
 #include "support/EngineFixture.h"
 
+#include "tessera/foundation/tmGLMatrixStacks.h"
+
 namespace testing_support {
 
 void resetDirector() {
@@ -15,6 +17,8 @@ void EngineFixture::SetUp() {
 
 void EngineFixture::TearDown() {
     resetDirector();
+    // The matrix stacks are process-wide; each test starts from fresh ones.
+    tmGLFreeAll();
     host::setCurrentClock(nullptr);
 }
 
