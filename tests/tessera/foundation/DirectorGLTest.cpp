@@ -5,8 +5,10 @@
 
 #include "support/EngineFixture.h"
 #include "support/gl/GLFixture.h"
+#include "tessera/2d/Node.h"
 #include "tessera/2d/QuadCommand.h"
 #include "tessera/2d/Renderer.h"
+#include "tessera/2d/Scene.h"
 #include "tessera/2d/ShaderCache.h"
 #include "tessera/foundation/Director.h"
 #include "tessera/foundation/tmGLMatrixStacks.h"
@@ -38,6 +40,30 @@ tmVec3 toWindow(float x, float y, float z) {
     tmVec3Fill(&point, (point.x + 1.0f) * 568.0f, (point.y + 1.0f) * 320.0f, point.z);
     return point;
 }
+
+// Draws one quad of its own, as a sprite does: a command filled with the
+// node's model-view transform at every visit.
+class QuadNode : public tessera::Node {
+public:
+    static QuadNode* create(const V3F_C4B_T2F_Quad& quad, GLuint texture) {
+        auto* node = new QuadNode(quad, texture);
+        return tessera::autoreleaseIfInitialised(node, node->init());
+    }
+
+    void draw(tessera::Renderer* renderer, const tmMat4& transform, bool) override {
+        _command.init(0.0f, _texture,
+                      tessera::ShaderCache::getInstance()->getProgram("ShaderPositionTextureColor_noMVP"),
+                      tessera::BlendFunc::ALPHA_PREMULTIPLIED, &_quad, 1, transform);
+        renderer->addCommand(&_command);
+    }
+
+private:
+    QuadNode(const V3F_C4B_T2F_Quad& quad, GLuint texture) : _quad(quad), _texture(texture) {}
+
+    V3F_C4B_T2F_Quad _quad;
+    GLuint _texture;
+    tessera::QuadCommand _command;
+};
 
 using DirectorDefaultsTest = testing_support::EngineFixture;
 
@@ -166,6 +192,21 @@ TEST_F(DirectorGLTest, AFrameClearsTheBufferThenRendersTheQueue) {
     EXPECT_TRUE(colourNear(pixelAt(frame, 95, 200), kBlack));
     EXPECT_TRUE(colourNear(pixelAt(frame, 305, 200), kBlack));
     EXPECT_TRUE(colourNear(pixelAt(frame, 600, 400), kBlack));
+    EXPECT_EQ(director->getRenderer()->getDrawnBatches(), 1);
+}
+
+TEST_F(DirectorGLTest, AFrameDrawsWhatTheRunningScenesNodesQueued) {
+    director->setProjection(Director::Projection::_2D);
+    tessera::Scene* scene = tessera::Scene::create();
+    QuadNode* node = QuadNode::create(square(0, 0, 50, 0), makeSolidTexture(Color4B(255, 255, 255, 255)));
+    node->setPosition(400, 300);
+    scene->addChild(node);
+    director->runWithScene(scene);
+    steps(2);
+    const host::Frame frame = readFrame();
+
+    EXPECT_TRUE(colourNear(pixelAt(frame, 425, 325), kGreen));
+    EXPECT_TRUE(colourNear(pixelAt(frame, 25, 25), kBlack));
     EXPECT_EQ(director->getRenderer()->getDrawnBatches(), 1);
 }
 
