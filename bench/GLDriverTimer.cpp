@@ -59,19 +59,23 @@ void installDriverTimers() {
     extensions.unmapBuffer = timedUnmapBuffer;
 }
 
-void resetDriverTime() { spent = 0; }
+void resetDriverTime() {
+    spent = 0;
+}
 
-int64_t driverNanoseconds() { return spent; }
+int64_t driverNanoseconds() {
+    return spent;
+}
 
 }  // namespace bench
 
 // The linker sends the program's calls of glX here (--wrap=glX, listed in
 // bench/CMakeLists.txt) and __real_glX to the GL library.
-#define TE_TIME_GL(name, parameters, arguments)\
-    extern "C" void __real_##name parameters; \
-    extern "C" void __wrap_##name parameters { \
-        bench::DriverSpan span;                \
-        __real_##name arguments;               \
+#define TE_TIME_GL(name, parameters, arguments) \
+    extern "C" void __real_##name parameters;   \
+    extern "C" void __wrap_##name parameters {  \
+        bench::DriverSpan span;                 \
+        __real_##name arguments;                \
     }
 
 TE_TIME_GL(glUseProgram, (GLuint program), (program))
@@ -86,7 +90,8 @@ TE_TIME_GL(glVertexAttribPointer,
            (GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, const void* pointer),
            (index, size, type, normalized, stride, pointer))
 TE_TIME_GL(glUniform1i, (GLint location, GLint v0), (location, v0))
-TE_TIME_GL(glUniform4f, (GLint location, GLfloat v0, GLfloat v1, GLfloat v2, GLfloat v3), (location, v0, v1, v2, v3))
+TE_TIME_GL(glUniform4f, (GLint location, GLfloat v0, GLfloat v1, GLfloat v2, GLfloat v3),
+           (location, v0, v1, v2, v3))
 TE_TIME_GL(glUniformMatrix4fv, (GLint location, GLsizei count, GLboolean transpose, const GLfloat* value),
            (location, count, transpose, value))
 TE_TIME_GL(glBindBuffer, (GLenum target, GLuint buffer), (target, buffer))

@@ -60,7 +60,8 @@ GLuint makeTexture() {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     tessera::GL::bindTexture2D(texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTextureSide, kTextureSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTextureSide, kTextureSide, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     return texture;
@@ -137,7 +138,8 @@ void run(int count, int frames, host::GLSurface& surface, GLuint texture, tesser
     }
     const double engine = engineNanoseconds / frames;
     std::printf("N=%6d  draw calls %3d  engine %9.1f us/frame = %6.1f ns/quad  whole frame %8.2f ms\n", count,
-                renderer->getDrawnBatches(), engine / 1000.0, engine / count, frameNanoseconds / frames / 1e6);
+                renderer->getDrawnBatches(), engine / 1000.0, engine / count,
+                frameNanoseconds / frames / 1e6);
     std::fflush(stdout);
 }
 
@@ -166,7 +168,8 @@ int main(int argc, char** argv) {
     director->initGLContext(tessera::Size(kWidth, kHeight));
     bench::installDriverTimers();
     const GLuint texture = makeTexture();
-    tessera::GLProgram* program = tessera::ShaderCache::getInstance()->getProgram("ShaderPositionTextureColor_noMVP");
+    tessera::GLProgram* program =
+        tessera::ShaderCache::getInstance()->getProgram("ShaderPositionTextureColor_noMVP");
 
     std::printf("%d frames at %dx%d, %s\n", frames, kWidth, kHeight,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

@@ -13,11 +13,17 @@ GLSurface::~GLSurface() {
     }
 }
 
-Frame GLSurface::readPixels() const { return readFrame(getBackingWidth(), getBackingHeight()); }
+Frame GLSurface::readPixels() const {
+    return readFrame(getBackingWidth(), getBackingHeight());
+}
 
-void GLSurface::becomeCurrent() { current = this; }
+void GLSurface::becomeCurrent() {
+    current = this;
+}
 
-GLSurface* currentGLSurface() { return current; }
+GLSurface* currentGLSurface() {
+    return current;
+}
 
 void* glProcAddress(const char* name) {
     return current != nullptr ? current->getProcAddress(name) : nullptr;

@@ -34,15 +34,9 @@ bool hasAttribute(EGLDisplay display, EGLConfig config, EGLint attribute, EGLint
 
 // eglChooseConfig ranks deeper colour first, so the exact match is picked by hand.
 EGLConfig chooseConfig(EGLDisplay display) {
-    const EGLint attributes[] = {EGL_SURFACE_TYPE,
-                                 EGL_PBUFFER_BIT,
-                                 EGL_RENDERABLE_TYPE,
-                                 EGL_OPENGL_ES2_BIT,
-                                 EGL_DEPTH_SIZE,
-                                 kDepthBits,
-                                 EGL_STENCIL_SIZE,
-                                 kStencilBits,
-                                 EGL_NONE};
+    const EGLint attributes[] = {EGL_SURFACE_TYPE,   EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
+                                 EGL_OPENGL_ES2_BIT, EGL_DEPTH_SIZE,  kDepthBits,
+                                 EGL_STENCIL_SIZE,   kStencilBits,    EGL_NONE};
     EGLint count = 0;
     if (eglChooseConfig(display, attributes, nullptr, 0, &count) != EGL_TRUE || count <= 0) {
         return nullptr;
@@ -66,7 +60,8 @@ EGLConfig chooseConfig(EGLDisplay display) {
 
 EGLDisplay openSurfacelessDisplay() {
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (clientExtensions == nullptr || std::strstr(clientExtensions, "EGL_MESA_platform_surfaceless") == nullptr) {
+    if (clientExtensions == nullptr ||
+        std::strstr(clientExtensions, "EGL_MESA_platform_surfaceless") == nullptr) {
         return EGL_NO_DISPLAY;
     }
     auto getPlatformDisplay =
@@ -153,7 +148,9 @@ bool HeadlessGLSurface::makeCurrent() {
     return true;
 }
 
-void HeadlessGLSurface::present() { eglSwapBuffers(_display, _surface); }
+void HeadlessGLSurface::present() {
+    eglSwapBuffers(_display, _surface);
+}
 
 void* HeadlessGLSurface::getProcAddress(const char* name) const {
     return reinterpret_cast<void*>(eglGetProcAddress(name));

@@ -168,7 +168,8 @@ const char* const kPositionTextureUColorFragment = TE_FRAGMENT_PRECISION
 
 const char* const kPositionTextureA8ColorFragment = TE_FRAGMENT_INPUTS
     "void main() {\n"
-    "    gl_FragColor = vec4(v_fragmentColor.rgb, v_fragmentColor.a * texture2D(TE_Texture0, v_texCoord).a);\n"
+    "    float alpha = texture2D(TE_Texture0, v_texCoord).a;\n"
+    "    gl_FragColor = vec4(v_fragmentColor.rgb, v_fragmentColor.a * alpha);\n"
     "}\n";
 
 // A filled disc: nothing outside the unit circle of texture coordinates.
@@ -207,7 +208,8 @@ const char* const kLabelDistanceFieldGlowFragment = TE_FRAGMENT_INPUTS
 const char* const kLabelNormalFragment = TE_FRAGMENT_INPUTS
     "uniform vec4 v_textColor;\n"
     "void main() {\n"
-    "    gl_FragColor = v_fragmentColor * vec4(v_textColor.rgb, v_textColor.a * texture2D(TE_Texture0, v_texCoord).a);\n"
+    "    float alpha = texture2D(TE_Texture0, v_texCoord).a;\n"
+    "    gl_FragColor = v_fragmentColor * vec4(v_textColor.rgb, v_textColor.a * alpha);\n"
     "}\n";
 
 // The glyph in alpha, its outline in red.
@@ -237,30 +239,69 @@ constexpr BuiltinShaderAttribute kTexCoord = {"a_texCoord", 2};
 }  // namespace
 
 const BuiltinShader kBuiltinShaders[kBuiltinShaderCount] = {
-    {"ShaderPositionTextureColor", kPositionTextureColorVertex, kPositionTextureColorFragment,
-     {kPosition, kColor, kTexCoord}, 3},
-    {"ShaderPositionTextureColor_noMVP", kPositionTextureColorNoMVPVertex, kPositionTextureColorFragment,
-     {kPosition, kColor, kTexCoord}, 3},
-    {"ShaderPositionTextureColorAlphaTest", kPositionTextureColorVertex, kPositionTextureColorAlphaTestFragment,
-     {kPosition, kColor, kTexCoord}, 3},
-    {"ShaderPositionTextureColorAlphaTest_NoMV", kPositionTextureColorNoMVPVertex,
-     kPositionTextureColorAlphaTestFragment, {kPosition, kColor, kTexCoord}, 3},
+    {"ShaderPositionTextureColor",
+     kPositionTextureColorVertex,
+     kPositionTextureColorFragment,
+     {kPosition, kColor, kTexCoord},
+     3},
+    {"ShaderPositionTextureColor_noMVP",
+     kPositionTextureColorNoMVPVertex,
+     kPositionTextureColorFragment,
+     {kPosition, kColor, kTexCoord},
+     3},
+    {"ShaderPositionTextureColorAlphaTest",
+     kPositionTextureColorVertex,
+     kPositionTextureColorAlphaTestFragment,
+     {kPosition, kColor, kTexCoord},
+     3},
+    {"ShaderPositionTextureColorAlphaTest_NoMV",
+     kPositionTextureColorNoMVPVertex,
+     kPositionTextureColorAlphaTestFragment,
+     {kPosition, kColor, kTexCoord},
+     3},
     {"ShaderPositionColor", kPositionColorVertex, kPositionColorFragment, {kPosition, kColor}, 2},
-    {"ShaderPositionColor_noMVP", kPositionTextureColorNoMVPVertex, kPositionColorFragment, {kPosition, kColor}, 2},
-    {"ShaderPositionTexture", kPositionTextureVertex, kPositionTextureFragment, {kPosition, kTexCoord}, 2},
-    {"ShaderPositionTexture_uColor", kPositionTextureVertex, kPositionTextureUColorFragment, {kPosition, kTexCoord},
+    {"ShaderPositionColor_noMVP",
+     kPositionTextureColorNoMVPVertex,
+     kPositionColorFragment,
+     {kPosition, kColor},
      2},
-    {"ShaderPositionTextureA8Color", kPositionTextureColorVertex, kPositionTextureA8ColorFragment,
-     {kPosition, kColor, kTexCoord}, 3},
+    {"ShaderPositionTexture", kPositionTextureVertex, kPositionTextureFragment, {kPosition, kTexCoord}, 2},
+    {"ShaderPositionTexture_uColor",
+     kPositionTextureVertex,
+     kPositionTextureUColorFragment,
+     {kPosition, kTexCoord},
+     2},
+    {"ShaderPositionTextureA8Color",
+     kPositionTextureColorVertex,
+     kPositionTextureA8ColorFragment,
+     {kPosition, kColor, kTexCoord},
+     3},
     {"ShaderPosition_uColor", kPositionUColorVertex, kPositionColorFragment, {kPosition}, 1},
-    {"ShaderPositionLengthTextureColor", kPositionLengthTextureColorVertex, kPositionLengthTextureColorFragment,
-     {kPosition, kColor, {"a_texcoord", 2}}, 3},
-    {"ShaderLabelDFNormal", kPositionTextureColorVertex, kLabelDistanceFieldNormalFragment,
-     {kPosition, kColor, kTexCoord}, 3},
-    {"ShaderLabelDFGlow", kPositionTextureColorVertex, kLabelDistanceFieldGlowFragment,
-     {kPosition, kColor, kTexCoord}, 3},
-    {"ShaderLabelNormal", kPositionTextureColorVertex, kLabelNormalFragment, {kPosition, kColor, kTexCoord}, 3},
-    {"ShaderLabelOutline", kPositionTextureColorVertex, kLabelOutlineFragment, {kPosition, kColor, kTexCoord}, 3},
+    {"ShaderPositionLengthTextureColor",
+     kPositionLengthTextureColorVertex,
+     kPositionLengthTextureColorFragment,
+     {kPosition, kColor, {"a_texcoord", 2}},
+     3},
+    {"ShaderLabelDFNormal",
+     kPositionTextureColorVertex,
+     kLabelDistanceFieldNormalFragment,
+     {kPosition, kColor, kTexCoord},
+     3},
+    {"ShaderLabelDFGlow",
+     kPositionTextureColorVertex,
+     kLabelDistanceFieldGlowFragment,
+     {kPosition, kColor, kTexCoord},
+     3},
+    {"ShaderLabelNormal",
+     kPositionTextureColorVertex,
+     kLabelNormalFragment,
+     {kPosition, kColor, kTexCoord},
+     3},
+    {"ShaderLabelOutline",
+     kPositionTextureColorVertex,
+     kLabelOutlineFragment,
+     {kPosition, kColor, kTexCoord},
+     3},
 };
 
 }  // namespace tessera

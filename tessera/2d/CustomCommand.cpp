@@ -2,9 +2,13 @@
 
 namespace tessera {
 
-CustomCommand::CustomCommand() { _type = Type::CUSTOM_COMMAND; }
+CustomCommand::CustomCommand() {
+    _type = Type::CUSTOM_COMMAND;
+}
 
-void CustomCommand::init(float globalOrder) { _globalOrder = globalOrder; }
+void CustomCommand::init(float globalOrder) {
+    _globalOrder = globalOrder;
+}
 
 void CustomCommand::execute() const {
     if (func) {

@@ -82,7 +82,9 @@ std::string programInfoLog(GLuint program) {
     return std::string(text.data());
 }
 
-float random01() { return static_cast<float>(std::rand()) / 2147483648.0f; }
+float random01() {
+    return static_cast<float>(std::rand()) / 2147483648.0f;
+}
 
 }  // namespace
 
@@ -95,7 +97,8 @@ GLProgram::~GLProgram() {
 
 std::string GLProgram::description() const {
     char text[128];
-    std::snprintf(text, sizeof(text), "<GLProgram = %08zX | Program = %i, VertexShader = %i, FragmentShader = %i>",
+    std::snprintf(text, sizeof(text),
+                  "<GLProgram = %08zX | Program = %i, VertexShader = %i, FragmentShader = %i>",
                   reinterpret_cast<size_t>(this), static_cast<int>(_program), static_cast<int>(_vertShader),
                   static_cast<int>(_fragShader));
     return text;
@@ -137,8 +140,9 @@ bool GLProgram::compileShader(GLuint* shader, GLenum type, const char* source) {
     GLint status = GL_FALSE;
     glGetShaderiv(*shader, GL_COMPILE_STATUS, &status);
     if (status == GL_FALSE) {
-        log("GLProgram: cannot compile the %s shader:\n%s\n%s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
-            shaderSource(*shader).c_str(), shaderInfoLog(*shader).c_str());
+        log("GLProgram: cannot compile the %s shader:\n%s\n%s",
+            type == GL_VERTEX_SHADER ? "vertex" : "fragment", shaderSource(*shader).c_str(),
+            shaderInfoLog(*shader).c_str());
         std::abort();
     }
     return status == GL_TRUE;
@@ -170,8 +174,8 @@ bool GLProgram::link() {
 
 void GLProgram::updateUniforms() {
     static const char* const names[UNIFORM_MAX] = {
-        UNIFORM_NAME_P_MATRIX, UNIFORM_NAME_MV_MATRIX,  UNIFORM_NAME_MVP_MATRIX, UNIFORM_NAME_TIME,
-        UNIFORM_NAME_SIN_TIME, UNIFORM_NAME_COS_TIME,   UNIFORM_NAME_RANDOM01,   UNIFORM_NAME_SAMPLER,
+        UNIFORM_NAME_P_MATRIX, UNIFORM_NAME_MV_MATRIX, UNIFORM_NAME_MVP_MATRIX, UNIFORM_NAME_TIME,
+        UNIFORM_NAME_SIN_TIME, UNIFORM_NAME_COS_TIME,  UNIFORM_NAME_RANDOM01,   UNIFORM_NAME_SAMPLER,
     };
     for (int uniform = 0; uniform < UNIFORM_MAX; ++uniform) {
         _builtInUniforms[uniform] = glGetUniformLocation(_program, names[uniform]);
@@ -199,7 +203,9 @@ void GLProgram::updateUniforms() {
     setUniformLocationWith1i(_builtInUniforms[UNIFORM_SAMPLER], 0);
 }
 
-void GLProgram::use() { GL::useProgram(_program); }
+void GLProgram::use() {
+    GL::useProgram(_program);
+}
 
 bool GLProgram::updateUniformLocation(GLint location, const void* data, size_t length) {
     if (location < 0) {
@@ -268,16 +274,18 @@ void GLProgram::setUniformsForBuiltins(const tmMat4& modelView) {
     }
     if ((_flags & FLAG_USES_TIME) != 0) {
         const Director* director = Director::getInstance();
-        const float time =
-            static_cast<float>(static_cast<double>(director->getTotalFrames()) * director->getAnimationInterval());
-        setUniformLocationWith4f(_builtInUniforms[UNIFORM_TIME], time / 10.0f, time, time * 2.0f, time * 4.0f);
+        const float time = static_cast<float>(static_cast<double>(director->getTotalFrames()) *
+                                              director->getAnimationInterval());
+        setUniformLocationWith4f(_builtInUniforms[UNIFORM_TIME], time / 10.0f, time, time * 2.0f,
+                                 time * 4.0f);
         setUniformLocationWith4f(_builtInUniforms[UNIFORM_SIN_TIME], time / 8.0f, time / 4.0f, time / 2.0f,
                                  std::sin(time));
         setUniformLocationWith4f(_builtInUniforms[UNIFORM_COS_TIME], time / 8.0f, time / 4.0f, time / 2.0f,
                                  std::cos(time));
     }
     if ((_flags & FLAG_USES_RANDOM) != 0) {
-        setUniformLocationWith4f(_builtInUniforms[UNIFORM_RANDOM01], random01(), random01(), random01(), random01());
+        setUniformLocationWith4f(_builtInUniforms[UNIFORM_RANDOM01], random01(), random01(), random01(),
+                                 random01());
     }
 }
 

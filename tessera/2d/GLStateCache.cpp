@@ -58,7 +58,9 @@ void blendFunc(GLenum sfactor, GLenum dfactor) {
     }
 }
 
-void bindTexture2D(GLuint textureId) { bindTexture2DN(0, textureId); }
+void bindTexture2D(GLuint textureId) {
+    bindTexture2DN(0, textureId);
+}
 
 void bindTexture2DN(GLuint textureUnit, GLuint textureId) {
     if (textureUnit >= static_cast<GLuint>(kMaxTextureUnits)) {

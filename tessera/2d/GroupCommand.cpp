@@ -2,7 +2,9 @@
 
 namespace tessera {
 
-GroupCommand::GroupCommand() { _type = Type::GROUP_COMMAND; }
+GroupCommand::GroupCommand() {
+    _type = Type::GROUP_COMMAND;
+}
 
 void GroupCommand::init(float globalOrder, int32_t renderQueueID) {
     _globalOrder = globalOrder;

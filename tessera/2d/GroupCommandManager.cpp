@@ -2,6 +2,8 @@
 
 namespace tessera {
 
-GroupCommandManager::GroupCommandManager() { _groupMapping.max_load_factor(1.0f); }
+GroupCommandManager::GroupCommandManager() {
+    _groupMapping.max_load_factor(1.0f);
+}
 
 }  // namespace tessera

@@ -9,7 +9,9 @@ namespace tessera {
 
 namespace {
 
-bool sameBlend(BlendFunc a, BlendFunc b) { return a.src == b.src && a.dst == b.dst; }
+bool sameBlend(BlendFunc a, BlendFunc b) {
+    return a.src == b.src && a.dst == b.dst;
+}
 
 uint32_t blendID(BlendFunc blend) {
     if (sameBlend(blend, BlendFunc::DISABLE)) {
@@ -29,7 +31,9 @@ uint32_t blendID(BlendFunc blend) {
 
 }  // namespace
 
-QuadCommand::QuadCommand() { _type = Type::QUAD_COMMAND; }
+QuadCommand::QuadCommand() {
+    _type = Type::QUAD_COMMAND;
+}
 
 void QuadCommand::init(float globalOrder, GLuint textureID, GLProgram* shader, BlendFunc blendType,
                        V3F_C4B_T2F_Quad* quads, int32_t quadCount, const tmMat4& modelView) {

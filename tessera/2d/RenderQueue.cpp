@@ -25,7 +25,9 @@ void RenderQueue::push_back(RenderCommand* command) {
     }
 }
 
-size_t RenderQueue::size() const { return _queueNegative.size() + _queue0.size() + _queuePositive.size(); }
+size_t RenderQueue::size() const {
+    return _queueNegative.size() + _queue0.size() + _queuePositive.size();
+}
 
 void RenderQueue::sort() {
     std::stable_sort(_queueNegative.begin(), _queueNegative.end(), compareRenderCommand);

@@ -28,9 +28,13 @@ constexpr size_t kBatchedCommandsReserve = 64;
 constexpr GLsizei kVertexStride = sizeof(V3F_C4B_T2F);
 constexpr int kIndicesPerQuad = 6;
 
-const GLvoid* bufferOffset(size_t bytes) { return reinterpret_cast<const GLvoid*>(bytes); }
+const GLvoid* bufferOffset(size_t bytes) {
+    return reinterpret_cast<const GLvoid*>(bytes);
+}
 
-bool usesVAO() { return Configuration::getInstance()->supportsShareableVAO(); }
+bool usesVAO() {
+    return Configuration::getInstance()->supportsShareableVAO();
+}
 
 void transformToWorld(V3F_C4B_T2F_Quad& quad, const tmMat4& modelView) {
     tmVec3Transform(&quad.tl.vertices, &quad.tl.vertices, &modelView);
@@ -199,7 +203,8 @@ void Renderer::batchQuads(QuadCommand* command) {
         const int32_t quadCount = std::min(count - first, VBO_SIZE - _numQuads);
         _batchedQuadCommands.push_back({command, quadCount});
         V3F_C4B_T2F_Quad* target = &_quads[_numQuads];
-        std::memcpy(target, command->getQuads() + first, sizeof(V3F_C4B_T2F_Quad) * static_cast<size_t>(quadCount));
+        std::memcpy(target, command->getQuads() + first,
+                    sizeof(V3F_C4B_T2F_Quad) * static_cast<size_t>(quadCount));
         for (int32_t quad = 0; quad < quadCount; ++quad) {
             transformToWorld(target[quad], modelView);
         }

@@ -27,7 +27,9 @@ void ShaderCache::destroyInstance() {
     }
 }
 
-ShaderCache::ShaderCache() { _programs.max_load_factor(1.0f); }
+ShaderCache::ShaderCache() {
+    _programs.max_load_factor(1.0f);
+}
 
 ShaderCache::~ShaderCache() {
     for (auto& entry : _programs) {

@@ -82,7 +82,8 @@ void Configuration::gatherGPUInfo() {
     _valueDict["gl.max_samples_allowed"] = Value(_maxSamplesAllowed);
 
     for (const CapabilityEntry& entry : kCapabilities) {
-        const bool supported = entry.extension == nullptr || std::strstr(_glExtensions, entry.extension) != nullptr;
+        const bool supported =
+            entry.extension == nullptr || std::strstr(_glExtensions, entry.extension) != nullptr;
         setCapability(entry.capability, supported);
     }
 }
@@ -92,7 +93,9 @@ Value Configuration::getValue(const std::string& key, const Value& defaultValue)
     return found != _valueDict.end() ? found->second : defaultValue;
 }
 
-std::string Configuration::getInfo() const { return Value(_valueDict).getDescription(); }
+std::string Configuration::getInfo() const {
+    return Value(_valueDict).getDescription();
+}
 
 bool Configuration::*Configuration::capabilityField(Capability capability) const {
     switch (capability) {
@@ -126,7 +129,9 @@ void Configuration::setCapability(Capability capability, bool supported) {
     }
 }
 
-void Configuration::overrideCapability(Capability capability, bool supported) { setCapability(capability, supported); }
+void Configuration::overrideCapability(Capability capability, bool supported) {
+    setCapability(capability, supported);
+}
 
 void Configuration::overrideMaxTextureSize(int size) {
     _maxTextureSize = size;

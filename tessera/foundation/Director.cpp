@@ -68,7 +68,8 @@ bool Director::init() {
 void Director::setDefaultValues() {
     const Configuration* configuration = Configuration::getInstance();
 
-    const int framesPerSecond = configuration->getValue("tessera.fps", Value(kDefaultFramesPerSecond)).asInt();
+    const int framesPerSecond =
+        configuration->getValue("tessera.fps", Value(kDefaultFramesPerSecond)).asInt();
     _animationInterval = 1.0 / framesPerSecond;
     _oldAnimationInterval = _animationInterval;
 

@@ -2,6 +2,8 @@
 
 namespace tessera {
 
-const char* tesseraVersion() { return "tessera 3.0"; }
+const char* tesseraVersion() {
+    return "tessera 3.0";
+}
 
 }  // namespace tessera

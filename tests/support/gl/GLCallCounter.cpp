@@ -52,9 +52,13 @@ GLCallCounter::~GLCallCounter() {
     extensions.mapBuffer = realMapBuffer;
 }
 
-int GLCallCounter::count(GLCall call) const { return counts[static_cast<size_t>(call)]; }
+int GLCallCounter::count(GLCall call) const {
+    return counts[static_cast<size_t>(call)];
+}
 
-void GLCallCounter::reset() { counts.fill(0); }
+void GLCallCounter::reset() {
+    counts.fill(0);
+}
 
 }  // namespace testing_support
 

@@ -62,7 +62,9 @@ GLuint GLFixture::makeTexture(int width, int height, const std::vector<tessera::
     return texture;
 }
 
-GLuint GLFixture::makeSolidTexture(tessera::Color4B colour) { return makeTexture(1, 1, {colour}); }
+GLuint GLFixture::makeSolidTexture(tessera::Color4B colour) {
+    return makeTexture(1, 1, {colour});
+}
 
 tessera::Color4B pixelAt(const host::Frame& frame, int x, int y) {
     const uint8_t* pixel = frame.pixel(x, frame.height - 1 - y);
@@ -71,15 +73,16 @@ tessera::Color4B pixelAt(const host::Frame& frame, int x, int y) {
 
 ::testing::AssertionResult colourNear(const tessera::Color4B& actual, const tessera::Color4B& expected,
                                       int tolerance) {
-    const bool near = std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+    const bool near = std::abs(actual.r - expected.r) <= tolerance &&
+                      std::abs(actual.g - expected.g) <= tolerance &&
                       std::abs(actual.b - expected.b) <= tolerance;
     if (near) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "colour (" << int(actual.r) << ", " << int(actual.g) << ", "
-                                         << int(actual.b) << ") is not within " << tolerance << " of ("
-                                         << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b)
-                                         << ")";
+    return ::testing::AssertionFailure()
+           << "colour (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
+           << ") is not within " << tolerance << " of (" << int(expected.r) << ", " << int(expected.g) << ", "
+           << int(expected.b) << ")";
 }
 
 }  // namespace testing_support

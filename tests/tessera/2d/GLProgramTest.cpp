@@ -14,9 +14,9 @@
 
 namespace {
 
+using tessera::GLProgram;
 using testing_support::GLCall;
 using testing_support::GLCallCounter;
-using tessera::GLProgram;
 
 // Uses every built-in uniform, so that none is optimised away.
 const char* const kAllBuiltinsVertex =
@@ -49,7 +49,8 @@ protected:
 
     std::vector<float> uniformValues(const char* name, int count) {
         std::vector<float> values(static_cast<size_t>(count));
-        glGetUniformfv(program->getProgram(), glGetUniformLocation(program->getProgram(), name), values.data());
+        glGetUniformfv(program->getProgram(), glGetUniformLocation(program->getProgram(), name),
+                       values.data());
         return values;
     }
 
@@ -63,7 +64,9 @@ void expectFloatsNear(const std::vector<float>& actual, const std::vector<float>
     }
 }
 
-std::vector<float> asVector(const tmMat4& matrix) { return std::vector<float>(matrix.mat, matrix.mat + 16); }
+std::vector<float> asVector(const tmMat4& matrix) {
+    return std::vector<float>(matrix.mat, matrix.mat + 16);
+}
 
 TEST_F(GLProgramTest, UnchangedUniformValuesAreNotSentAgain) {
     build(kAllBuiltinsVertex, kWhiteFragment);
@@ -92,12 +95,13 @@ TEST_F(GLProgramTest, UnchangedUniformValuesAreNotSentAgain) {
 }
 
 TEST_F(GLProgramTest, TheSamplerIsPointedAtUnitZeroOnce) {
-    build("attribute vec4 a_position;\n"
-          "varying mediump vec2 v_texCoord;\n"
-          "void main() { gl_Position = a_position; v_texCoord = a_position.xy; }\n",
-          "varying mediump vec2 v_texCoord;\n"
-          "uniform sampler2D TE_Texture0;\n"
-          "void main() { gl_FragColor = texture2D(TE_Texture0, v_texCoord); }\n");
+    build(
+        "attribute vec4 a_position;\n"
+        "varying mediump vec2 v_texCoord;\n"
+        "void main() { gl_Position = a_position; v_texCoord = a_position.xy; }\n",
+        "varying mediump vec2 v_texCoord;\n"
+        "uniform sampler2D TE_Texture0;\n"
+        "void main() { gl_FragColor = texture2D(TE_Texture0, v_texCoord); }\n");
     ASSERT_TRUE(program->link());
     GLCallCounter calls;
     program->updateUniforms();
@@ -146,9 +150,10 @@ TEST_F(GLProgramTest, SendsTheBuiltinsFromTheStacksTheModelViewAndTheClock) {
 }
 
 TEST_F(GLProgramTest, OnlyTheBuiltinsTheProgramUsesAreSent) {
-    build("attribute vec4 a_position;\n"
-          "void main() { gl_Position = TE_PMatrix * a_position; }\n",
-          kWhiteFragment);
+    build(
+        "attribute vec4 a_position;\n"
+        "void main() { gl_Position = TE_PMatrix * a_position; }\n",
+        kWhiteFragment);
     ASSERT_TRUE(program->link());
     program->updateUniforms();
     tmMat4 modelView;
@@ -163,10 +168,11 @@ TEST_F(GLProgramTest, OnlyTheBuiltinsTheProgramUsesAreSent) {
 }
 
 TEST_F(GLProgramTest, ALinkFailureIsReportedAndLogged) {
-    build("attribute vec4 a_position;\n"
-          "void main() { gl_Position = a_position; }\n",
-          "varying lowp vec4 v_missing;\n"
-          "void main() { gl_FragColor = v_missing; }\n");
+    build(
+        "attribute vec4 a_position;\n"
+        "void main() { gl_Position = a_position; }\n",
+        "varying lowp vec4 v_missing;\n"
+        "void main() { gl_FragColor = v_missing; }\n");
     ::testing::internal::CaptureStdout();
     const bool linked = program->link();
     const std::string output = ::testing::internal::GetCapturedStdout();
@@ -177,7 +183,8 @@ TEST_F(GLProgramTest, ALinkFailureIsReportedAndLogged) {
 TEST_F(GLProgramTest, DescribesItsNames) {
     build(kAllBuiltinsVertex, kWhiteFragment);
     char expected[128];
-    std::snprintf(expected, sizeof(expected), "<GLProgram = %08zX | Program = %u, VertexShader = 0, FragmentShader = 0>",
+    std::snprintf(expected, sizeof(expected),
+                  "<GLProgram = %08zX | Program = %u, VertexShader = 0, FragmentShader = 0>",
                   reinterpret_cast<size_t>(program), program->getProgram());
     ASSERT_TRUE(program->link());
     EXPECT_EQ(program->description(), expected);

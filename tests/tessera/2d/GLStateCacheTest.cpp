@@ -145,8 +145,8 @@ TEST_F(GLStateCacheTest, VertexArrayObjectsAreBoundOnlyWhenSupportedAndChanged) 
     tessera::GL::bindVAO(0);
     EXPECT_EQ(calls.count(GLCall::BindVertexArrayOES), 0);
 
-    tessera::Configuration::getInstance()->overrideCapability(tessera::Configuration::Capability::SHAREABLE_VAO,
-                                                              false);
+    tessera::Configuration::getInstance()->overrideCapability(
+        tessera::Configuration::Capability::SHAREABLE_VAO, false);
     tessera::GL::bindVAO(7);
     EXPECT_EQ(calls.count(GLCall::BindVertexArrayOES), 0);
     tessera::Configuration::getInstance()->gatherGPUInfo();

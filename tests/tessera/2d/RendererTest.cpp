@@ -142,8 +142,9 @@ protected:
         quadStore.push_back(std::move(quads));
         commands.emplace_back();
         QuadCommand& command = commands.back();
-        command.init(globalOrder, texture != 0 ? texture : white, program != nullptr ? program : sprites, blend,
-                     quadStore.back().data(), static_cast<int32_t>(quadStore.back().size()), modelView);
+        command.init(globalOrder, texture != 0 ? texture : white, program != nullptr ? program : sprites,
+                     blend, quadStore.back().data(), static_cast<int32_t>(quadStore.back().size()),
+                     modelView);
         renderer->addCommand(&command);
         return command;
     }
@@ -235,8 +236,10 @@ struct BlendCase {
 
 TEST_P(RendererTest, BlendsOverWhatIsDrawnBefore) {
     const BlendCase cases[] = {
-        {"premultiplied half red", BlendFunc::ALPHA_PREMULTIPLIED, Color4B(128, 0, 0, 128), Color4B(128, 0, 127, 255)},
-        {"straight half red", BlendFunc::ALPHA_NON_PREMULTIPLIED, Color4B(255, 0, 0, 128), Color4B(128, 0, 127, 255)},
+        {"premultiplied half red", BlendFunc::ALPHA_PREMULTIPLIED, Color4B(128, 0, 0, 128),
+         Color4B(128, 0, 127, 255)},
+        {"straight half red", BlendFunc::ALPHA_NON_PREMULTIPLIED, Color4B(255, 0, 0, 128),
+         Color4B(128, 0, 127, 255)},
         {"additive half red", BlendFunc::ADDITIVE, Color4B(255, 0, 0, 128), Color4B(128, 0, 255, 255)},
         {"blending off", BlendFunc::DISABLE, Color4B(255, 0, 0, 128), Color4B(255, 0, 0, 255)},
     };
@@ -250,7 +253,8 @@ TEST_P(RendererTest, BlendsOverWhatIsDrawnBefore) {
 
     x = 100.0f;
     for (const BlendCase& blendCase : cases) {
-        EXPECT_TRUE(colourNear(pixelAt(frame, static_cast<int>(x), 150), blendCase.expected)) << blendCase.name;
+        EXPECT_TRUE(colourNear(pixelAt(frame, static_cast<int>(x), 150), blendCase.expected))
+            << blendCase.name;
         x += 200.0f;
     }
 }
@@ -501,8 +505,12 @@ TEST_F(RendererVAOTest, TheMaterialIdHashesProgramBlendClassAndTexture) {
         uint32_t blendID;
     };
     const MaterialCase cases[] = {
-        {BlendFunc::DISABLE, 0},  {BlendFunc::ALPHA_PREMULTIPLIED, 1}, {BlendFunc::ALPHA_NON_PREMULTIPLIED, 2},
-        {BlendFunc::ADDITIVE, 3}, {kUnusualBlendA, 4},                 {kUnusualBlendB, 4},
+        {BlendFunc::DISABLE, 0},
+        {BlendFunc::ALPHA_PREMULTIPLIED, 1},
+        {BlendFunc::ALPHA_NON_PREMULTIPLIED, 2},
+        {BlendFunc::ADDITIVE, 3},
+        {kUnusualBlendA, 4},
+        {kUnusualBlendB, 4},
     };
     V3F_C4B_T2F_Quad quad = makeQuad(0, 0, 1, 1, kWhite);
     for (const MaterialCase& materialCase : cases) {
@@ -549,7 +557,8 @@ TEST_F(RendererVAOTest, CullsWhatLiesOutsideTheWindowOrOnlyTouchesIt) {
         {"point on the edge", translation(1136, 320), tessera::Size(), false},
     };
     for (const VisibilityCase& visibilityCase : cases) {
-        EXPECT_EQ(renderer->checkVisibility(visibilityCase.transform, visibilityCase.size), visibilityCase.visible)
+        EXPECT_EQ(renderer->checkVisibility(visibilityCase.transform, visibilityCase.size),
+                  visibilityCase.visible)
             << visibilityCase.name;
     }
 }

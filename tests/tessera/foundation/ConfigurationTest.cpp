@@ -60,7 +60,8 @@ bool driverHas(const char* extension) {
 
 TEST_F(ConfigurationGPUTest, GathersTheDriversStringsLimitsAndCapabilities) {
     Configuration* configuration = Configuration::getInstance();
-    EXPECT_EQ(configuration->getValue("gl.vendor").asString(), reinterpret_cast<const char*>(glGetString(GL_VENDOR)));
+    EXPECT_EQ(configuration->getValue("gl.vendor").asString(),
+              reinterpret_cast<const char*>(glGetString(GL_VENDOR)));
     EXPECT_EQ(configuration->getValue("gl.version").asString(),
               reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     GLint maxTextureSize = 0;
@@ -74,7 +75,8 @@ TEST_F(ConfigurationGPUTest, GathersTheDriversStringsLimitsAndCapabilities) {
     EXPECT_TRUE(configuration->supportsNPOT());
     EXPECT_EQ(configuration->supportsS3TC(), driverHas("GL_EXT_texture_compression_s3tc"));
     EXPECT_EQ(configuration->supportsPVRTC(), driverHas("GL_IMG_texture_compression_pvrtc"));
-    EXPECT_EQ(configuration->getValue("gl.supports_ETC1").asBool(), driverHas("GL_OES_compressed_ETC1_RGB8_texture"));
+    EXPECT_EQ(configuration->getValue("gl.supports_ETC1").asBool(),
+              driverHas("GL_OES_compressed_ETC1_RGB8_texture"));
     EXPECT_FALSE(configuration->supportsETC());
 }
 

@@ -139,8 +139,8 @@ TEST_F(DirectorGLTest, The2DProjectionIsOrthographicOverTheWindow) {
 
     director->setProjection(Director::Projection::_2D);
     const tmMat4 projection = topOf(TM_GL_PROJECTION);
-    const std::vector<float> expected = {2.0f / 1136.0f, 0, 0, 0, 0, 2.0f / 640.0f, 0, 0, 0, 0, -0.0009765625f, 0,
-                                         -1.0f, -1.0f, 0, 1.0f};
+    const std::vector<float> expected = {2.0f / 1136.0f, 0, 0,     0,     0, 2.0f / 640.0f, 0, 0, 0, 0,
+                                         -0.0009765625f, 0, -1.0f, -1.0f, 0, 1.0f};
     for (size_t index = 0; index < 16; ++index) {
         EXPECT_FLOAT_EQ(projection.mat[index], expected[index]) << index;
     }
