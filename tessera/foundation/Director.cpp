@@ -1,22 +1,35 @@
 #include "tessera/foundation/Director.h"
 
 #include <cfloat>
+#include <string>
 #include <GLES2/gl2.h>
 
+#include "tessera/2d/DrawPrimitives.h"
+#include "tessera/2d/GLStateCache.h"
+#include "tessera/2d/Renderer.h"
 #include "tessera/2d/Scene.h"
+#include "tessera/2d/ShaderCache.h"
 #include "tessera/2d/TransitionScene.h"
+#include "tessera/foundation/Configuration.h"
 #include "tessera/foundation/DisplayLinkDirector.h"
 #include "tessera/foundation/Log.h"
 #include "tessera/foundation/PoolManager.h"
 #include "tessera/foundation/Scheduler.h"
 #include "tessera/foundation/tmGLMatrixStacks.h"
+#include "tessera/foundation/tmVec3.h"
 
 namespace tessera {
 
 namespace {
 constexpr size_t kSceneStackReserve = 15;
-constexpr double kDefaultFramesPerSecond = 60.0;
+constexpr int kDefaultFramesPerSecond = 60;
 constexpr float kMicrosecondsPerSecond = 1000000.0f;
+// The eye distance at which the 60-degree perspective shows the window's
+// height at z = 0.
+constexpr float kEyeDistanceDivisor = 1.1566f;
+constexpr float kFieldOfViewDegrees = 60.0f;
+constexpr float kPerspectiveNear = 10.0f;
+constexpr float kOrthographicDepth = 1024.0f;
 }  // namespace
 
 Director* Director::s_sharedDirector = nullptr;
@@ -39,6 +52,7 @@ bool Director::init() {
     _totalFrames = 0;
     _paused = false;
     _purgeDirectorInNextLoop = false;
+    _winSizeInPoints = Size::ZERO;
     _contentScaleFactor = 1.0f;
     // Set here rather than left to the first start, so no path reads them unset.
     _deltaTime = 0.0f;
@@ -47,14 +61,28 @@ bool Director::init() {
     host::currentClock().now(_lastUpdate);
 
     _scheduler = new Scheduler();
+    _renderer = new Renderer();
     return true;
 }
 
 void Director::setDefaultValues() {
-    _animationInterval = 1.0 / kDefaultFramesPerSecond;
+    const Configuration* configuration = Configuration::getInstance();
+
+    const int framesPerSecond =
+        configuration->getValue("tessera.fps", Value(kDefaultFramesPerSecond)).asInt();
+    _animationInterval = 1.0 / framesPerSecond;
     _oldAnimationInterval = _animationInterval;
-    _displayStats = false;
-    _projection = Projection::_3D;
+
+    _displayStats = configuration->getValue("tessera.display_fps", Value(false)).asBool();
+
+    const std::string projection = configuration->getValue("tessera.gl.projection", Value("3d")).asString();
+    if (projection == "3d") {
+        _projection = Projection::_3D;
+    } else if (projection == "2d") {
+        _projection = Projection::_2D;
+    } else if (projection == "custom") {
+        _projection = Projection::CUSTOM;
+    }
 }
 
 Director::~Director() {
@@ -62,6 +90,7 @@ Director::~Director() {
         _runningScene->release();
     }
     _scheduler->release();
+    delete _renderer;
     PoolManager::destroyInstance();
     s_sharedDirector = nullptr;
 }
@@ -108,9 +137,85 @@ void Director::drawScene() {
     if (_runningScene != nullptr) {
         _runningScene->visit(_renderer, identity, false);
     }
+
+    _renderer->render();
     tmGLPopMatrix();
 
     _totalFrames++;
+}
+
+Size Director::getWinSizeInPixels() const {
+    return Size(_winSizeInPoints.width * _contentScaleFactor, _winSizeInPoints.height * _contentScaleFactor);
+}
+
+void Director::initGLContext(const Size& designResolutionSize) {
+    Configuration::getInstance()->gatherGPUInfo();
+    _winSizeInPoints = designResolutionSize;
+    setGLDefaultValues();
+    _renderer->initGLView();
+}
+
+void Director::setGLDefaultValues() {
+    GL::blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    setDepthTest(false);
+    setProjection(_projection);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+void Director::setDepthTest(bool on) {
+    if (on) {
+        glClearDepthf(1.0f);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
+void Director::setProjection(Projection projection) {
+    const float width = _winSizeInPoints.width;
+    const float height = _winSizeInPoints.height;
+
+    switch (projection) {
+        case Projection::_2D: {
+            tmMat4 orthographic;
+            tmMat4OrthographicProjection(&orthographic, 0.0f, width, 0.0f, height, -kOrthographicDepth,
+                                         kOrthographicDepth);
+            tmGLMatrixMode(TM_GL_PROJECTION);
+            tmGLLoadIdentity();
+            tmGLMultMatrix(&orthographic);
+            tmGLMatrixMode(TM_GL_MODELVIEW);
+            tmGLLoadIdentity();
+            break;
+        }
+        case Projection::_3D: {
+            const float zeye = height / kEyeDistanceDivisor;
+            tmMat4 perspective;
+            tmMat4Identity(&perspective);
+            tmMat4PerspectiveProjection(&perspective, kFieldOfViewDegrees, width / height, kPerspectiveNear,
+                                        zeye + height / 2.0f);
+            tmVec3 eye;
+            tmVec3 centre;
+            tmVec3 up;
+            tmVec3Fill(&eye, width / 2.0f, height / 2.0f, zeye);
+            tmVec3Fill(&centre, width / 2.0f, height / 2.0f, 0.0f);
+            tmVec3Fill(&up, 0.0f, 1.0f, 0.0f);
+            tmMat4 lookAt;
+            tmMat4LookAt(&lookAt, &eye, &centre, &up);
+            tmGLMatrixMode(TM_GL_PROJECTION);
+            tmGLLoadIdentity();
+            tmGLMultMatrix(&perspective);
+            tmGLMultMatrix(&lookAt);
+            tmGLMatrixMode(TM_GL_MODELVIEW);
+            tmGLLoadIdentity();
+            break;
+        }
+        case Projection::CUSTOM:
+            break;
+    }
+
+    _projection = projection;
+    GL::setProjectionMatrixDirty();
 }
 
 void Director::setNextScene() {
@@ -211,6 +316,11 @@ void Director::purgeDirector() {
     _scenesStack.clear();
 
     stopAnimation();
+
+    drawPrimitivesFree();
+    ShaderCache::destroyInstance();
+    Configuration::destroyInstance();
+    GL::invalidateStateCache();
 
     // The last reference: this destroys the director.
     release();

@@ -3,6 +3,7 @@
 #include "host/clock/Clock.h"
 #include "tessera/foundation/Ref.h"
 #include "tessera/foundation/RefVector.h"
+#include "tessera/foundation/Size.h"
 
 namespace tessera {
 
@@ -32,6 +33,18 @@ public:
     // One frame.
     void drawScene();
 
+    // Stands in for installing a GL view until the view exists: with the
+    // view's context current, gathers the GPU information, takes the view's
+    // design resolution as the window size, sets the GL defaults and makes
+    // the renderer's buffers.
+    void initGLContext(const Size& designResolutionSize);
+
+    void setProjection(Projection projection);
+    void setDepthTest(bool on);
+    // Premultiplied-alpha blending, no depth test, the current projection and
+    // an opaque black clear colour.
+    void setGLDefaultValues();
+
     void pause();
     void resume();
     // Asks for a purge at the next main-loop step, which destroys the director.
@@ -44,6 +57,9 @@ public:
 
     Scheduler* getScheduler() const { return _scheduler; }
     Renderer* getRenderer() const { return _renderer; }
+    // The window size in points, and in pixels.
+    const Size& getWinSize() const { return _winSizeInPoints; }
+    Size getWinSizeInPixels() const;
     Scene* getRunningScene() const { return _runningScene; }
     double getAnimationInterval() const { return _animationInterval; }
     bool isPaused() const { return _paused; }
@@ -77,6 +93,7 @@ protected:
     host::TimeValue _lastUpdate;
     bool _nextDeltaTimeZero = false;
     Projection _projection = Projection::_3D;
+    Size _winSizeInPoints;
     float _contentScaleFactor = 1.0f;
     Renderer* _renderer = nullptr;
 

@@ -1,0 +1,70 @@
+#include "tessera/2d/QuadCommand.h"
+
+#include <xxhash.h>
+
+#include "tessera/2d/GLProgram.h"
+#include "tessera/2d/GLStateCache.h"
+
+namespace tessera {
+
+namespace {
+
+bool sameBlend(BlendFunc a, BlendFunc b) {
+    return a.src == b.src && a.dst == b.dst;
+}
+
+uint32_t blendID(BlendFunc blend) {
+    if (sameBlend(blend, BlendFunc::DISABLE)) {
+        return 0;
+    }
+    if (sameBlend(blend, BlendFunc::ALPHA_PREMULTIPLIED)) {
+        return 1;
+    }
+    if (sameBlend(blend, BlendFunc::ALPHA_NON_PREMULTIPLIED)) {
+        return 2;
+    }
+    if (sameBlend(blend, BlendFunc::ADDITIVE)) {
+        return 3;
+    }
+    return 4;
+}
+
+}  // namespace
+
+QuadCommand::QuadCommand() {
+    _type = Type::QUAD_COMMAND;
+}
+
+void QuadCommand::init(float globalOrder, GLuint textureID, GLProgram* shader, BlendFunc blendType,
+                       V3F_C4B_T2F_Quad* quads, int32_t quadCount, const tmMat4& modelView) {
+    _globalOrder = globalOrder;
+    _quadCount = quadCount;
+    _quads = quads;
+    _modelView = modelView;
+
+    if (_textureID != textureID || !sameBlend(_blendType, blendType) || _shader != shader) {
+        _textureID = textureID;
+        _blendType = blendType;
+        _shader = shader;
+        generateMaterialID();
+    }
+}
+
+void QuadCommand::generateMaterialID() {
+    const uint32_t key[3] = {_shader->getProgram(), blendID(_blendType), _textureID};
+    _materialID = XXH32(key, sizeof(key), 0);
+}
+
+void QuadCommand::useMaterial() const {
+    _shader->use();
+    _shader->setUniformsForBuiltins(_modelView);
+    GL::bindTexture2D(_textureID);
+    GL::blendFunc(_blendType.src, _blendType.dst);
+}
+
+bool QuadCommand::hasSameMaterialAs(const QuadCommand& other) const {
+    return _materialID == other._materialID && _textureID == other._textureID && _shader == other._shader &&
+           sameBlend(_blendType, other._blendType);
+}
+
+}  // namespace tessera

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <cstdint>
+
+#include "tessera/2d/RenderCommand.h"
+#include "tessera/foundation/BlendFunc.h"
+#include "tessera/foundation/tmMat4.h"
+
+namespace tessera {
+
+class GLProgram;
+struct V3F_C4B_T2F_Quad;
+
+// Quads of one material (program, texture, blend pair) in the issuing node's
+// coordinates; the renderer batches consecutive commands of one material
+// into one draw call.
+class QuadCommand : public RenderCommand {
+public:
+    QuadCommand();
+
+    // The quads are not copied until the frame is rendered. The material id
+    // is recomputed only when the texture, program or blend pair changed.
+    void init(float globalOrder, GLuint textureID, GLProgram* shader, BlendFunc blendType,
+              V3F_C4B_T2F_Quad* quads, int32_t quadCount, const tmMat4& modelView);
+    // Makes the program, the texture and the blend pair current.
+    void useMaterial() const;
+
+    // Equal ids may come from different materials (a hash collision, or two
+    // blend pairs outside the four known ones), so the inputs are compared too.
+    bool hasSameMaterialAs(const QuadCommand& other) const;
+
+    uint32_t getMaterialID() const { return _materialID; }
+    GLuint getTextureID() const { return _textureID; }
+    GLProgram* getShader() const { return _shader; }
+    BlendFunc getBlendType() const { return _blendType; }
+    V3F_C4B_T2F_Quad* getQuads() const { return _quads; }
+    int32_t getQuadCount() const { return _quadCount; }
+    const tmMat4& getModelView() const { return _modelView; }
+
+private:
+    void generateMaterialID();
+
+    uint32_t _materialID = 0;
+    GLuint _textureID = 0;
+    GLProgram* _shader = nullptr;
+    BlendFunc _blendType = BlendFunc::DISABLE;
+    V3F_C4B_T2F_Quad* _quads = nullptr;
+    int32_t _quadCount = 0;
+    tmMat4 _modelView{};
+};
+
+}  // namespace tessera

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "tessera/foundation/Ref.h"
+
+namespace tessera {
+
+class GLProgram;
+
+// The process-wide set of built-in GL programs under fixed keys such as
+// "ShaderPositionTextureColor_noMVP". All of them are compiled and linked at
+// the first request. Main thread only.
+class ShaderCache : public Ref {
+public:
+    static ShaderCache* getInstance();
+    // Releases the programs; the next getInstance compiles them again.
+    static void destroyInstance();
+
+    ~ShaderCache() override;
+
+    // Null for an unknown key.
+    GLProgram* getProgram(const std::string& key) const;
+    void loadDefaultShaders();
+
+private:
+    ShaderCache();
+    // A built-in program that does not compile or link ends the process.
+    void loadDefaultShader(GLProgram* program, int index);
+
+    std::unordered_map<std::string, GLProgram*> _programs;
+};
+
+}  // namespace tessera
