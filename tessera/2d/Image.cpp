@@ -1,0 +1,221 @@
+#include "tessera/2d/Image.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "tessera/foundation/Log.h"
+#include "tessera/foundation/ZipUtils.h"
+
+namespace tessera {
+
+namespace {
+
+constexpr unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+constexpr ssize_t kPvrHeaderLength = 52;
+constexpr ssize_t kPvrV2TagOffset = 44;
+constexpr ssize_t kPkmHeaderLength = 16;
+// ETC1 stores whole 4x4 blocks, so the encoded size exceeds the real one by less than a block.
+constexpr int kEtcBlockSide = 4;
+
+bool startsWith(const unsigned char* data, ssize_t dataLength, ssize_t offset, const void* bytes,
+                ssize_t byteCount) {
+    return dataLength >= offset + byteCount && std::memcmp(data + offset, bytes, byteCount) == 0;
+}
+
+int bigEndian16(const unsigned char* bytes) {
+    return (bytes[0] << 8) | bytes[1];
+}
+
+bool isPkmHeader(const unsigned char* data, ssize_t dataLength) {
+    if (dataLength < kPkmHeaderLength || std::memcmp(data, "PKM 10", 6) != 0) {
+        return false;
+    }
+    const int format = bigEndian16(data + 6);
+    const int encodedWidth = bigEndian16(data + 8);
+    const int encodedHeight = bigEndian16(data + 10);
+    const int width = bigEndian16(data + 12);
+    const int height = bigEndian16(data + 14);
+    return format == 0 && encodedWidth >= width && encodedWidth - width < kEtcBlockSide &&
+           encodedHeight >= height && encodedHeight - height < kEtcBlockSide;
+}
+
+const char* formatName(Image::Format format) {
+    switch (format) {
+        case Image::Format::PVR:
+            return "PVR";
+        case Image::Format::ETC:
+            return "PKM (ETC1)";
+        case Image::Format::S3TC:
+            return "DDS (S3TC)";
+        case Image::Format::ATITC:
+            return "KTX (ATITC)";
+        default:
+            return "this";
+    }
+}
+
+// The bytes inside the engine's compressed container or a gzip stream, or
+// the given bytes themselves.
+class UnwrappedData {
+public:
+    UnwrappedData(const unsigned char* data, ssize_t dataLength) : _bytes(data), _length(dataLength) {
+        if (ZipUtils::isTEZBuffer(data, dataLength)) {
+            // A scrambled container is descrambled in place: work on a copy.
+            std::vector<unsigned char> container(data, data + dataLength);
+            const int length = ZipUtils::inflateTEZBuffer(container.data(), dataLength, &_inflated);
+            setInflated(length);
+        } else if (ZipUtils::isGZipBuffer(data, dataLength)) {
+            setInflated(ZipUtils::inflateMemory(data, dataLength, &_inflated));
+        }
+    }
+    ~UnwrappedData() { std::free(_inflated); }
+    UnwrappedData(const UnwrappedData&) = delete;
+    UnwrappedData& operator=(const UnwrappedData&) = delete;
+
+    const unsigned char* bytes() const { return _bytes; }
+    ssize_t length() const { return _length; }
+
+private:
+    void setInflated(ssize_t length) {
+        _bytes = _inflated;
+        _length = _inflated != nullptr ? length : 0;
+    }
+
+    const unsigned char* _bytes;
+    ssize_t _length;
+    unsigned char* _inflated = nullptr;
+};
+
+}  // namespace
+
+Image::~Image() {
+    std::free(_data);
+}
+
+bool Image::initWithImageData(const unsigned char* data, ssize_t dataLength) {
+    if (data == nullptr || dataLength <= 0) {
+        log("Image::initWithImageData: no data");
+        return false;
+    }
+    const UnwrappedData unwrapped(data, dataLength);
+    if (unwrapped.bytes() == nullptr || unwrapped.length() <= 0) {
+        log("Image::initWithImageData: the compressed data cannot be unwrapped");
+        return false;
+    }
+    _fileType = detectFormat(unwrapped.bytes(), unwrapped.length());
+    return decode(unwrapped.bytes(), unwrapped.length());
+}
+
+bool Image::decode(const unsigned char* data, ssize_t dataLength) {
+    switch (_fileType) {
+        case Format::PNG:
+            return initWithPngData(data, dataLength);
+        case Format::JPG:
+            return initWithJpgData(data, dataLength);
+        case Format::TIFF:
+            return initWithTiffData(data, dataLength);
+        case Format::WEBP:
+            return initWithWebpData(data, dataLength);
+        case Format::PVR:
+        case Format::ETC:
+        case Format::S3TC:
+        case Format::ATITC:
+            log("Image::initWithImageData: %s texture file cannot be read", formatName(_fileType));
+            return false;
+        default:
+            return initWithTGAData(data, dataLength);
+    }
+}
+
+Image::Format Image::detectFormat(const unsigned char* data, ssize_t dataLength) {
+    if (data == nullptr) {
+        return Format::UNKNOWN;
+    }
+    if (dataLength > static_cast<ssize_t>(sizeof(kPngSignature)) &&
+        startsWith(data, dataLength, 0, kPngSignature, sizeof(kPngSignature))) {
+        return Format::PNG;
+    }
+    if (dataLength >= 5) {
+        if (data[0] == 0xFF && data[1] == 0xD8) {
+            return Format::JPG;
+        }
+        if (startsWith(data, dataLength, 0, "II\x2A\x00", 4) ||
+            startsWith(data, dataLength, 0, "MM\x00\x2A", 4)) {
+            return Format::TIFF;
+        }
+    }
+    if (dataLength >= 13 && startsWith(data, dataLength, 0, "RIFF", 4) &&
+        startsWith(data, dataLength, 8, "WEBP", 4)) {
+        return Format::WEBP;
+    }
+    if (dataLength >= kPvrHeaderLength && (startsWith(data, dataLength, kPvrV2TagOffset, "PVR!", 4) ||
+                                           startsWith(data, dataLength, 0, "PVR\x03", 4))) {
+        return Format::PVR;
+    }
+    if (isPkmHeader(data, dataLength)) {
+        return Format::ETC;
+    }
+    if (startsWith(data, dataLength, 0, "DDS", 3)) {
+        return Format::S3TC;
+    }
+    if (startsWith(data, dataLength, 1, "KTX", 3)) {
+        return Format::ATITC;
+    }
+    return Format::UNKNOWN;
+}
+
+bool Image::initWithRawData(const unsigned char* data, ssize_t dataLength, int width, int height,
+                            int /*bitsPerComponent*/, bool premultiplied) {
+    if (width <= 0 || height <= 0) {
+        log("Image::initWithRawData: no pixels in %d x %d", width, height);
+        return false;
+    }
+    if (!allocatePixels("Image::initWithRawData", width, height, 4)) {
+        return false;
+    }
+    if (data == nullptr || dataLength < _dataLen) {
+        log("Image::initWithRawData: %zd bytes given for %d x %d RGBA pixels", dataLength, width, height);
+        freePixels();
+        return false;
+    }
+    std::memcpy(_data, data, _dataLen);
+    _hasPremultipliedAlpha = premultiplied;
+    _renderFormat = Texture2D::PixelFormat::RGBA8888;
+    return true;
+}
+
+bool Image::isCompressed() const {
+    const Texture2D::PixelFormatInfoMap& formats = Texture2D::getPixelFormatInfoMap();
+    const auto entry = formats.find(_renderFormat);
+    return entry != formats.end() && entry->second.compressed;
+}
+
+bool Image::allocatePixels(const char* decoder, uint64_t width, uint64_t height, uint64_t bytesPerPixel) {
+    freePixels();
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
+        log("%s: refusing an image of %llu x %llu pixels (each side must be 1 to %d)", decoder,
+            static_cast<unsigned long long>(width), static_cast<unsigned long long>(height), kMaxSide);
+        return false;
+    }
+    const uint64_t length = width * height * bytesPerPixel;
+    _data = static_cast<unsigned char*>(std::malloc(length));
+    if (_data == nullptr) {
+        log("%s: no memory for %llu bytes of pixels", decoder, static_cast<unsigned long long>(length));
+        return false;
+    }
+    _dataLen = static_cast<ssize_t>(length);
+    _width = static_cast<int>(width);
+    _height = static_cast<int>(height);
+    return true;
+}
+
+void Image::freePixels() {
+    std::free(_data);
+    _data = nullptr;
+    _dataLen = 0;
+    _width = 0;
+    _height = 0;
+}
+
+}  // namespace tessera
