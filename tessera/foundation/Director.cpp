@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <GLES2/gl2.h>
 
+#include "tessera/2d/ActionManager.h"
 #include "tessera/2d/Scene.h"
 #include "tessera/2d/TransitionScene.h"
 #include "tessera/foundation/DisplayLinkDirector.h"
@@ -47,6 +48,9 @@ bool Director::init() {
     host::currentClock().now(_lastUpdate);
 
     _scheduler = new Scheduler();
+    _actionManager = new ActionManager();
+    // Actions advance before every other per-frame callback.
+    _scheduler->scheduleUpdate(_actionManager, kSchedulerPrioritySystem, false);
     return true;
 }
 
@@ -62,6 +66,7 @@ Director::~Director() {
         _runningScene->release();
     }
     _scheduler->release();
+    _actionManager->release();
     PoolManager::destroyInstance();
     s_sharedDirector = nullptr;
 }
