@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 
+#include "tessera/2d/ActionManager.h"
 #include "tessera/foundation/ComponentContainer.h"
 #include "tessera/foundation/Director.h"
 #include "tessera/foundation/Log.h"
@@ -44,6 +45,8 @@ Node* Node::create() {
 }
 
 Node::Node() : _scheduler(Director::getInstance()->getScheduler()) {
+    _actionManager = Director::getInstance()->getActionManager();
+    _actionManager->retain();
     _scheduler->retain();
     tmMat4Identity(&_modelViewTransform);
     tmMat4Identity(&_transform);
@@ -61,6 +64,7 @@ Node::~Node() {
     }
     removeAllComponents();
     _componentContainer.reset();
+    _actionManager->release();
     // The scheduler does not retain its targets: a node that dies with timers
     // still registered must not leave them for a later object at its address.
     _scheduler->unscheduleAllForTarget(this);
@@ -476,16 +480,19 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
+    _actionManager->removeAllActionsFromTarget(this);
     _scheduler->unscheduleAllForTarget(this);
     forEachChildAsAtStart([](Node* child) { child->cleanup(); });
 }
 
 void Node::pause() {
     _scheduler->pauseTarget(this);
+    _actionManager->pauseTarget(this);
 }
 
 void Node::resume() {
     _scheduler->resumeTarget(this);
+    _actionManager->resumeTarget(this);
 }
 
 // Drawing
@@ -561,6 +568,25 @@ void Node::setScheduler(Scheduler* scheduler) {
     scheduler->retain();
     _scheduler->release();
     _scheduler = scheduler;
+}
+
+void Node::setActionManager(ActionManager* actionManager) {
+    if (actionManager == _actionManager) {
+        return;
+    }
+    _actionManager->removeAllActionsFromTarget(this);
+    actionManager->retain();
+    _actionManager->release();
+    _actionManager = actionManager;
+}
+
+Action* Node::runAction(Action* action) {
+    _actionManager->addAction(action, this, !_running);
+    return action;
+}
+
+void Node::stopAllActions() {
+    _actionManager->removeAllActionsFromTarget(this);
 }
 
 void Node::update(float delta) {

@@ -17,6 +17,8 @@
 
 namespace tessera {
 
+class Action;
+class ActionManager;
 class Component;
 class ComponentContainer;
 class Renderer;
@@ -175,6 +177,11 @@ public:
     virtual Scheduler* getScheduler() { return _scheduler; }
     virtual const Scheduler* getScheduler() const { return _scheduler; }
 
+    // Setting another action manager drops the actions running in the old one.
+    virtual void setActionManager(ActionManager* actionManager);
+    virtual ActionManager* getActionManager() { return _actionManager; }
+    virtual const ActionManager* getActionManager() const { return _actionManager; }
+
     // Called every frame once scheduleUpdate has run.
     virtual void update(float delta);
     virtual void updateTransform();
@@ -231,6 +238,12 @@ public:
     // Timers and the per-frame update.
     void unscheduleAll();
 
+    // Starts the action at once; on a node outside the running scene it first
+    // steps once the node has entered.
+    Action* runAction(Action* action);
+    // Removes the node's actions without stopping them.
+    void stopAllActions();
+
     void pause();
     void resume();
 
@@ -274,6 +287,7 @@ protected:
     Ref* _userObject = nullptr;
     int _orderOfArrival = 0;
     Scheduler* _scheduler;
+    ActionManager* _actionManager;
     bool _running = false;
     bool _visible = true;
     bool _ignoreAnchorPointForPosition = false;

@@ -4,6 +4,7 @@
 #include <string>
 #include <GLES2/gl2.h>
 
+#include "tessera/2d/ActionManager.h"
 #include "tessera/2d/DrawPrimitives.h"
 #include "tessera/2d/GLStateCache.h"
 #include "tessera/2d/Renderer.h"
@@ -61,6 +62,9 @@ bool Director::init() {
     host::currentClock().now(_lastUpdate);
 
     _scheduler = new Scheduler();
+    _actionManager = new ActionManager();
+    // Actions advance before every other per-frame callback.
+    _scheduler->scheduleUpdate(_actionManager, kSchedulerPrioritySystem, false);
     _renderer = new Renderer();
     return true;
 }
@@ -90,6 +94,7 @@ Director::~Director() {
         _runningScene->release();
     }
     _scheduler->release();
+    _actionManager->release();
     delete _renderer;
     PoolManager::destroyInstance();
     s_sharedDirector = nullptr;

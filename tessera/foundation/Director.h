@@ -7,12 +7,14 @@
 
 namespace tessera {
 
+class ActionManager;
 class Renderer;
 class Scene;
 class Scheduler;
 
-// Runs the engine: owns the scheduler, holds the scene stack with the running
-// and the pending scene, and steps one frame per display-link tick.
+// Runs the engine: owns the scheduler and the action manager, holds the scene
+// stack with the running and the pending scene, and steps one frame per
+// display-link tick.
 class Director : public Ref {
 public:
     enum class Projection { _2D = 0, _3D = 1, CUSTOM = 2 };
@@ -56,6 +58,7 @@ public:
     virtual void mainLoop() = 0;
 
     Scheduler* getScheduler() const { return _scheduler; }
+    ActionManager* getActionManager() const { return _actionManager; }
     Renderer* getRenderer() const { return _renderer; }
     // The window size in points, and in pixels.
     const Size& getWinSize() const { return _winSizeInPoints; }
@@ -79,6 +82,7 @@ protected:
 
     bool _purgeDirectorInNextLoop = false;
     Scheduler* _scheduler = nullptr;
+    ActionManager* _actionManager = nullptr;
     float _deltaTime = 0.0f;
     double _animationInterval = 0.0;
     double _oldAnimationInterval = 0.0;
