@@ -7,6 +7,7 @@
 
 #include "tessera/foundation/ComponentContainer.h"
 #include "tessera/foundation/Director.h"
+#include "tessera/foundation/EventDispatcher.h"
 #include "tessera/foundation/Log.h"
 #include "tessera/foundation/Scheduler.h"
 #include "tessera/foundation/tmGLMatrixStacks.h"
@@ -43,8 +44,11 @@ Node* Node::create() {
     return autoreleaseIfInitialised(node, node->init());
 }
 
-Node::Node() : _scheduler(Director::getInstance()->getScheduler()) {
+Node::Node()
+    : _scheduler(Director::getInstance()->getScheduler()),
+      _eventDispatcher(Director::getInstance()->getEventDispatcher()) {
     _scheduler->retain();
+    _eventDispatcher->retain();
     tmMat4Identity(&_modelViewTransform);
     tmMat4Identity(&_transform);
     tmMat4Identity(&_inverse);
@@ -65,6 +69,8 @@ Node::~Node() {
     // still registered must not leave them for a later object at its address.
     _scheduler->unscheduleAllForTarget(this);
     _scheduler->release();
+    _eventDispatcher->removeEventListenersForTarget(this);
+    _eventDispatcher->release();
 }
 
 bool Node::init() {
@@ -91,6 +97,7 @@ void Node::setLocalZOrder(int localZOrder) {
     if (_parent != nullptr) {
         _parent->reorderChild(this, localZOrder);
     }
+    _eventDispatcher->setDirtyForNode(this);
 }
 
 void Node::setLocalZOrderField(int localZOrder) {
@@ -102,6 +109,7 @@ void Node::setGlobalZOrder(float globalZOrder) {
         return;
     }
     _globalZOrder = globalZOrder;
+    _eventDispatcher->setDirtyForNode(this);
 }
 
 // Geometry
@@ -482,10 +490,12 @@ void Node::cleanup() {
 
 void Node::pause() {
     _scheduler->pauseTarget(this);
+    _eventDispatcher->pauseEventListenersForTarget(this);
 }
 
 void Node::resume() {
     _scheduler->resumeTarget(this);
+    _eventDispatcher->resumeEventListenersForTarget(this);
 }
 
 // Drawing
@@ -561,6 +571,16 @@ void Node::setScheduler(Scheduler* scheduler) {
     scheduler->retain();
     _scheduler->release();
     _scheduler = scheduler;
+}
+
+void Node::setEventDispatcher(EventDispatcher* dispatcher) {
+    if (dispatcher == _eventDispatcher) {
+        return;
+    }
+    _eventDispatcher->removeEventListenersForTarget(this);
+    dispatcher->retain();
+    _eventDispatcher->release();
+    _eventDispatcher = dispatcher;
 }
 
 void Node::update(float delta) {

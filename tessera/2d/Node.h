@@ -19,6 +19,7 @@ namespace tessera {
 
 class Component;
 class ComponentContainer;
+class EventDispatcher;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -174,6 +175,9 @@ public:
     virtual void setScheduler(Scheduler* scheduler);
     virtual Scheduler* getScheduler() { return _scheduler; }
     virtual const Scheduler* getScheduler() const { return _scheduler; }
+    // Setting another dispatcher drops this node's listeners from the old one.
+    virtual void setEventDispatcher(EventDispatcher* dispatcher);
+    virtual EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
 
     // Called every frame once scheduleUpdate has run.
     virtual void update(float delta);
@@ -274,6 +278,7 @@ protected:
     Ref* _userObject = nullptr;
     int _orderOfArrival = 0;
     Scheduler* _scheduler;
+    EventDispatcher* _eventDispatcher;
     bool _running = false;
     bool _visible = true;
     bool _ignoreAnchorPointForPosition = false;

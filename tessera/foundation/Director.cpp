@@ -6,6 +6,8 @@
 #include "tessera/2d/Scene.h"
 #include "tessera/2d/TransitionScene.h"
 #include "tessera/foundation/DisplayLinkDirector.h"
+#include "tessera/foundation/EventCustom.h"
+#include "tessera/foundation/EventDispatcher.h"
 #include "tessera/foundation/Log.h"
 #include "tessera/foundation/PoolManager.h"
 #include "tessera/foundation/Scheduler.h"
@@ -47,7 +49,20 @@ bool Director::init() {
     host::currentClock().now(_lastUpdate);
 
     _scheduler = new Scheduler();
+
+    // Disabled until the GL view is installed.
+    _eventDispatcher = new EventDispatcher();
+    _eventAfterDraw = newDirectorEvent("director_after_draw");
+    _eventAfterVisit = newDirectorEvent("director_after_visit");
+    _eventAfterUpdate = newDirectorEvent("director_after_update");
+    _eventProjectionChanged = newDirectorEvent("director_projection_changed");
     return true;
+}
+
+EventCustom* Director::newDirectorEvent(const char* eventName) {
+    auto* event = new EventCustom(eventName);
+    event->setUserData(this);
+    return event;
 }
 
 void Director::setDefaultValues() {
@@ -62,6 +77,11 @@ Director::~Director() {
         _runningScene->release();
     }
     _scheduler->release();
+    delete _eventProjectionChanged;
+    delete _eventAfterDraw;
+    delete _eventAfterVisit;
+    delete _eventAfterUpdate;
+    _eventDispatcher->release();
     PoolManager::destroyInstance();
     s_sharedDirector = nullptr;
 }
@@ -94,6 +114,7 @@ void Director::drawScene() {
 
     if (!_paused) {
         _scheduler->update(_deltaTime);
+        _eventDispatcher->dispatchEvent(_eventAfterUpdate);
     }
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -107,7 +128,9 @@ void Director::drawScene() {
     tmMat4Identity(&identity);
     if (_runningScene != nullptr) {
         _runningScene->visit(_renderer, identity, false);
+        _eventDispatcher->dispatchEvent(_eventAfterVisit);
     }
+    _eventDispatcher->dispatchEvent(_eventAfterDraw);
     tmGLPopMatrix();
 
     _totalFrames++;
@@ -199,6 +222,7 @@ void Director::end() { _purgeDirectorInNextLoop = true; }
 
 void Director::purgeDirector() {
     _scheduler->unscheduleAll();
+    _eventDispatcher->setEnabled(false);
 
     if (_runningScene != nullptr) {
         _runningScene->onExitTransitionDidStart();

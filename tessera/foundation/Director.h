@@ -6,6 +6,8 @@
 
 namespace tessera {
 
+class EventCustom;
+class EventDispatcher;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -43,6 +45,7 @@ public:
     virtual void mainLoop() = 0;
 
     Scheduler* getScheduler() const { return _scheduler; }
+    EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
     Renderer* getRenderer() const { return _renderer; }
     Scene* getRunningScene() const { return _runningScene; }
     double getAnimationInterval() const { return _animationInterval; }
@@ -63,6 +66,11 @@ protected:
 
     bool _purgeDirectorInNextLoop = false;
     Scheduler* _scheduler = nullptr;
+    EventDispatcher* _eventDispatcher = nullptr;
+    EventCustom* _eventProjectionChanged = nullptr;
+    EventCustom* _eventAfterDraw = nullptr;
+    EventCustom* _eventAfterVisit = nullptr;
+    EventCustom* _eventAfterUpdate = nullptr;
     float _deltaTime = 0.0f;
     double _animationInterval = 0.0;
     double _oldAnimationInterval = 0.0;
@@ -81,6 +89,8 @@ protected:
     Renderer* _renderer = nullptr;
 
 private:
+    EventCustom* newDirectorEvent(const char* eventName);
+
     static Director* s_sharedDirector;
 };
 

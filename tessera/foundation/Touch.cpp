@@ -1,0 +1,15 @@
+#include "tessera/foundation/Touch.h"
+
+namespace tessera {
+
+void Touch::setTouchInfo(int id, float x, float y) {
+    _id = id;
+    _prevPoint = _point;
+    _point = Vec2(x, y);
+    if (!_startPointCaptured) {
+        _startPoint = _point;
+        _startPointCaptured = true;
+    }
+}
+
+}  // namespace tessera
