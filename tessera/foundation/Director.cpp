@@ -5,6 +5,7 @@
 
 #include "tessera/2d/Scene.h"
 #include "tessera/2d/TransitionScene.h"
+#include "tessera/2d/platform/ios/GLView.h"
 #include "tessera/foundation/DisplayLinkDirector.h"
 #include "tessera/foundation/EventCustom.h"
 #include "tessera/foundation/EventDispatcher.h"
@@ -12,6 +13,7 @@
 #include "tessera/foundation/PoolManager.h"
 #include "tessera/foundation/Scheduler.h"
 #include "tessera/foundation/tmGLMatrixStacks.h"
+#include "tessera/foundation/tmVec3.h"
 
 namespace tessera {
 
@@ -41,6 +43,8 @@ bool Director::init() {
     _totalFrames = 0;
     _paused = false;
     _purgeDirectorInNextLoop = false;
+    _winSizeInPoints = Size::ZERO;
+    _openGLView = nullptr;
     _contentScaleFactor = 1.0f;
     // Set here rather than left to the first start, so no path reads them unset.
     _deltaTime = 0.0f;
@@ -112,6 +116,10 @@ void Director::drawScene() {
         return;
     }
 
+    if (_openGLView != nullptr) {
+        _openGLView->pollInputEvents();
+    }
+
     if (!_paused) {
         _scheduler->update(_deltaTime);
         _eventDispatcher->dispatchEvent(_eventAfterUpdate);
@@ -134,6 +142,127 @@ void Director::drawScene() {
     tmGLPopMatrix();
 
     _totalFrames++;
+
+    if (_openGLView != nullptr) {
+        _openGLView->swapBuffers();
+    }
+}
+
+// GL view, projection and point conversion
+
+void Director::setOpenGLView(GLView* openGLView) {
+    if (openGLView == _openGLView) {
+        return;
+    }
+    if (openGLView == nullptr) {
+        log("Director::setOpenGLView: refusing a null view");
+        return;
+    }
+    openGLView->retain();
+    if (_openGLView != nullptr) {
+        _openGLView->release();
+    }
+    _openGLView = openGLView;
+    _winSizeInPoints = _openGLView->getDesignResolutionSize();
+    createStatsLabel();
+    setGLDefaultValues();
+    _eventDispatcher->setEnabled(true);
+}
+
+Size Director::getWinSizeInPixels() const {
+    return Size(_winSizeInPoints.width * _contentScaleFactor, _winSizeInPoints.height * _contentScaleFactor);
+}
+
+// The statistics labels need atlas labels, which the engine does not have yet.
+void Director::createStatsLabel() {}
+
+void Director::setGLDefaultValues() {
+    setDepthTest(false);
+    setProjection(_projection);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+void Director::setDepthTest(bool on) {
+    if (on) {
+        glClearDepthf(1.0f);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
+void Director::setProjection(Projection projection) {
+    const Size size = _winSizeInPoints;
+    if (_openGLView != nullptr) {
+        _openGLView->setViewPortInPoints(0.0f, 0.0f, size.width, size.height);
+    }
+
+    switch (projection) {
+        case Projection::_2D: {
+            tmGLMatrixMode(TM_GL_PROJECTION);
+            tmGLLoadIdentity();
+            tmMat4 orthographic;
+            tmMat4OrthographicProjection(&orthographic, 0.0f, size.width, 0.0f, size.height, -1024.0f,
+                                         1024.0f);
+            tmGLMultMatrix(&orthographic);
+            tmGLMatrixMode(TM_GL_MODELVIEW);
+            tmGLLoadIdentity();
+            break;
+        }
+        case Projection::_3D: {
+            const float zEye = size.height / 1.1566f;
+            tmGLMatrixMode(TM_GL_PROJECTION);
+            tmGLLoadIdentity();
+            tmMat4 perspective;
+            tmMat4Identity(&perspective);
+            tmMat4PerspectiveProjection(&perspective, 60.0f, size.width / size.height, 10.0f,
+                                        zEye + size.height / 2.0f);
+            tmGLMultMatrix(&perspective);
+            const tmVec3 eye{size.width / 2.0f, size.height / 2.0f, zEye};
+            const tmVec3 center{size.width / 2.0f, size.height / 2.0f, 0.0f};
+            const tmVec3 up{0.0f, 1.0f, 0.0f};
+            tmMat4 lookAt;
+            tmMat4LookAt(&lookAt, &eye, &center, &up);
+            tmGLMultMatrix(&lookAt);
+            tmGLMatrixMode(TM_GL_MODELVIEW);
+            tmGLLoadIdentity();
+            break;
+        }
+        default:
+            break;
+    }
+
+    _projection = projection;
+    _eventDispatcher->dispatchEvent(_eventProjectionChanged);
+}
+
+Vec2 Director::convertToGL(const Vec2& point) {
+    if (_openGLView == nullptr) {
+        return point;
+    }
+    const Size designSize = _openGLView->getDesignResolutionSize();
+    if (designSize.width == 0.0f || designSize.height == 0.0f) {
+        return point;
+    }
+
+    tmMat4 projection;
+    tmMat4 modelView;
+    tmGLGetMatrix(TM_GL_PROJECTION, &projection);
+    tmGLGetMatrix(TM_GL_MODELVIEW, &modelView);
+    tmMat4 transform;
+    tmMat4Multiply(&transform, &projection, &modelView);
+    // A singular transform maps nothing back; the point is then taken as it is.
+    tmMat4 inverse;
+    tmMat4Identity(&inverse);
+    tmMat4Inverse(&inverse, &transform);
+
+    const float zClip = transform.mat[14] / transform.mat[15];
+    const tmVec3 clipCoord{2.0f * point.x / designSize.width - 1.0f,
+                           1.0f - 2.0f * point.y / designSize.height, zClip};
+    tmVec3 glCoord;
+    tmVec3TransformCoord(&glCoord, &clipCoord, &inverse);
+    return Vec2(glCoord.x, glCoord.y);
 }
 
 void Director::setNextScene() {
@@ -235,6 +364,12 @@ void Director::purgeDirector() {
     _scenesStack.clear();
 
     stopAnimation();
+
+    if (_openGLView != nullptr) {
+        _openGLView->end();
+        _openGLView->release();
+        _openGLView = nullptr;
+    }
 
     // The last reference: this destroys the director.
     release();

@@ -3,11 +3,14 @@
 #include "host/clock/Clock.h"
 #include "tessera/foundation/Ref.h"
 #include "tessera/foundation/RefVector.h"
+#include "tessera/foundation/Size.h"
+#include "tessera/foundation/Vec2.h"
 
 namespace tessera {
 
 class EventCustom;
 class EventDispatcher;
+class GLView;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -33,6 +36,22 @@ public:
 
     // One frame.
     void drawScene();
+
+    // Takes the window size from the view's design resolution and turns the
+    // event dispatcher on.
+    void setOpenGLView(GLView* openGLView);
+    GLView* getOpenGLView() const { return _openGLView; }
+    // In points.
+    const Size& getWinSize() const { return _winSizeInPoints; }
+    Size getWinSizeInPixels() const;
+
+    void setProjection(Projection projection);
+    void setDepthTest(bool on);
+    void setGLDefaultValues();
+
+    // A view point (design points from the top-left corner) in the scene's
+    // coordinates. Unchanged while there is no view or no design resolution.
+    Vec2 convertToGL(const Vec2& point);
 
     void pause();
     void resume();
@@ -72,6 +91,7 @@ protected:
     EventCustom* _eventAfterVisit = nullptr;
     EventCustom* _eventAfterUpdate = nullptr;
     float _deltaTime = 0.0f;
+    GLView* _openGLView = nullptr;
     double _animationInterval = 0.0;
     double _oldAnimationInterval = 0.0;
     bool _displayStats = false;
@@ -85,10 +105,15 @@ protected:
     host::TimeValue _lastUpdate;
     bool _nextDeltaTimeZero = false;
     Projection _projection = Projection::_3D;
+    Size _winSizeInPoints;
     float _contentScaleFactor = 1.0f;
     Renderer* _renderer = nullptr;
 
 private:
+    // A new design resolution sets the window size and rebuilds what depends on it.
+    friend class GLViewProtocol;
+
+    void createStatsLabel();
     EventCustom* newDirectorEvent(const char* eventName);
 
     static Director* s_sharedDirector;

@@ -1,5 +1,7 @@
 #include "tessera/foundation/Touch.h"
 
+#include "tessera/foundation/Director.h"
+
 namespace tessera {
 
 void Touch::setTouchInfo(int id, float x, float y) {
@@ -10,6 +12,10 @@ void Touch::setTouchInfo(int id, float x, float y) {
         _startPoint = _point;
         _startPointCaptured = true;
     }
+}
+
+Vec2 Touch::getLocation() const {
+    return Director::getInstance()->convertToGL(_point);
 }
 
 }  // namespace tessera

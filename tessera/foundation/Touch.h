@@ -15,6 +15,8 @@ public:
     void setTouchInfo(int id, float x, float y);
 
     int getId() const { return _id; }
+    // The current point in the scene's coordinates: origin at the bottom left.
+    Vec2 getLocation() const;
     // The stored points, still with y downwards.
     const Vec2& getStartPoint() const { return _startPoint; }
     const Vec2& getPoint() const { return _point; }
