@@ -21,6 +21,7 @@ class Action;
 class ActionManager;
 class Component;
 class ComponentContainer;
+class EventDispatcher;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -176,6 +177,9 @@ public:
     virtual void setScheduler(Scheduler* scheduler);
     virtual Scheduler* getScheduler() { return _scheduler; }
     virtual const Scheduler* getScheduler() const { return _scheduler; }
+    // Setting another dispatcher drops this node's listeners from the old one.
+    virtual void setEventDispatcher(EventDispatcher* dispatcher);
+    virtual EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
 
     // Setting another action manager drops the actions running in the old one.
     virtual void setActionManager(ActionManager* actionManager);
@@ -288,6 +292,7 @@ protected:
     int _orderOfArrival = 0;
     Scheduler* _scheduler;
     ActionManager* _actionManager;
+    EventDispatcher* _eventDispatcher;
     bool _running = false;
     bool _visible = true;
     bool _ignoreAnchorPointForPosition = false;
