@@ -25,8 +25,9 @@
 #include "tessera/2d/QuadCommand.h"
 #include "tessera/2d/Renderer.h"
 #include "tessera/2d/ShaderCache.h"
+#include "tessera/2d/platform/ios/EAGLViewProtocol.h"
+#include "tessera/2d/platform/ios/GLView.h"
 #include "tessera/foundation/Director.h"
-#include "tessera/foundation/Size.h"
 
 namespace {
 
@@ -114,6 +115,30 @@ double nanoseconds(Clock::duration duration) {
     return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(duration).count());
 }
 
+// The platform view over the bench's headless surface.
+class SurfaceView : public tessera::EAGLViewProtocol {
+public:
+    static SurfaceView* create(host::GLSurface* surface) {
+        auto* view = new SurfaceView(surface);
+        view->autorelease();
+        return view;
+    }
+
+    int getWidth() const override { return _surface->getBackingWidth(); }
+    int getHeight() const override { return _surface->getBackingHeight(); }
+    float getContentScaleFactor() const override { return 1.0f; }
+    void swapBuffers() override { _surface->present(); }
+    void makeCurrent() override { _surface->makeCurrent(); }
+    void becomeFirstResponder() override {}
+    void resignFirstResponder() override {}
+    void removeFromSuperview() override {}
+
+private:
+    explicit SurfaceView(host::GLSurface* surface) : _surface(surface) {}
+
+    host::GLSurface* _surface;
+};
+
 void run(int count, int frames, host::GLSurface& surface, GLuint texture, tessera::GLProgram* program) {
     tessera::Renderer* renderer = tessera::Director::getInstance()->getRenderer();
     std::vector<MovingQuad> quads = makeQuads(count);
@@ -165,7 +190,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     tessera::Director* director = tessera::Director::getInstance();
-    director->initGLContext(tessera::Size(kWidth, kHeight));
+    director->setOpenGLView(tessera::GLView::createWithEAGLView(SurfaceView::create(surface.get())));
     bench::installDriverTimers();
     const GLuint texture = makeTexture();
     tessera::GLProgram* program =

@@ -5,8 +5,10 @@
 #include <iterator>
 #include <limits>
 
+#include "tessera/2d/ActionManager.h"
 #include "tessera/foundation/ComponentContainer.h"
 #include "tessera/foundation/Director.h"
+#include "tessera/foundation/EventDispatcher.h"
 #include "tessera/foundation/Log.h"
 #include "tessera/foundation/Scheduler.h"
 #include "tessera/foundation/tmGLMatrixStacks.h"
@@ -43,8 +45,13 @@ Node* Node::create() {
     return autoreleaseIfInitialised(node, node->init());
 }
 
-Node::Node() : _scheduler(Director::getInstance()->getScheduler()) {
+Node::Node()
+    : _scheduler(Director::getInstance()->getScheduler()),
+      _eventDispatcher(Director::getInstance()->getEventDispatcher()) {
+    _actionManager = Director::getInstance()->getActionManager();
+    _actionManager->retain();
     _scheduler->retain();
+    _eventDispatcher->retain();
     tmMat4Identity(&_modelViewTransform);
     tmMat4Identity(&_transform);
     tmMat4Identity(&_inverse);
@@ -61,10 +68,13 @@ Node::~Node() {
     }
     removeAllComponents();
     _componentContainer.reset();
+    _actionManager->release();
     // The scheduler does not retain its targets: a node that dies with timers
     // still registered must not leave them for a later object at its address.
     _scheduler->unscheduleAllForTarget(this);
     _scheduler->release();
+    _eventDispatcher->removeEventListenersForTarget(this);
+    _eventDispatcher->release();
 }
 
 bool Node::init() {
@@ -91,6 +101,7 @@ void Node::setLocalZOrder(int localZOrder) {
     if (_parent != nullptr) {
         _parent->reorderChild(this, localZOrder);
     }
+    _eventDispatcher->setDirtyForNode(this);
 }
 
 void Node::setLocalZOrderField(int localZOrder) {
@@ -102,6 +113,7 @@ void Node::setGlobalZOrder(float globalZOrder) {
         return;
     }
     _globalZOrder = globalZOrder;
+    _eventDispatcher->setDirtyForNode(this);
 }
 
 // Geometry
@@ -476,16 +488,21 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
+    _actionManager->removeAllActionsFromTarget(this);
     _scheduler->unscheduleAllForTarget(this);
     forEachChildAsAtStart([](Node* child) { child->cleanup(); });
 }
 
 void Node::pause() {
     _scheduler->pauseTarget(this);
+    _actionManager->pauseTarget(this);
+    _eventDispatcher->pauseEventListenersForTarget(this);
 }
 
 void Node::resume() {
     _scheduler->resumeTarget(this);
+    _actionManager->resumeTarget(this);
+    _eventDispatcher->resumeEventListenersForTarget(this);
 }
 
 // Drawing
@@ -561,6 +578,35 @@ void Node::setScheduler(Scheduler* scheduler) {
     scheduler->retain();
     _scheduler->release();
     _scheduler = scheduler;
+}
+
+void Node::setActionManager(ActionManager* actionManager) {
+    if (actionManager == _actionManager) {
+        return;
+    }
+    _actionManager->removeAllActionsFromTarget(this);
+    actionManager->retain();
+    _actionManager->release();
+    _actionManager = actionManager;
+}
+
+Action* Node::runAction(Action* action) {
+    _actionManager->addAction(action, this, !_running);
+    return action;
+}
+
+void Node::stopAllActions() {
+    _actionManager->removeAllActionsFromTarget(this);
+}
+
+void Node::setEventDispatcher(EventDispatcher* dispatcher) {
+    if (dispatcher == _eventDispatcher) {
+        return;
+    }
+    _eventDispatcher->removeEventListenersForTarget(this);
+    dispatcher->retain();
+    _eventDispatcher->release();
+    _eventDispatcher = dispatcher;
 }
 
 void Node::update(float delta) {

@@ -17,8 +17,11 @@
 
 namespace tessera {
 
+class Action;
+class ActionManager;
 class Component;
 class ComponentContainer;
+class EventDispatcher;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -174,6 +177,14 @@ public:
     virtual void setScheduler(Scheduler* scheduler);
     virtual Scheduler* getScheduler() { return _scheduler; }
     virtual const Scheduler* getScheduler() const { return _scheduler; }
+    // Setting another dispatcher drops this node's listeners from the old one.
+    virtual void setEventDispatcher(EventDispatcher* dispatcher);
+    virtual EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+
+    // Setting another action manager drops the actions running in the old one.
+    virtual void setActionManager(ActionManager* actionManager);
+    virtual ActionManager* getActionManager() { return _actionManager; }
+    virtual const ActionManager* getActionManager() const { return _actionManager; }
 
     // Called every frame once scheduleUpdate has run.
     virtual void update(float delta);
@@ -231,6 +242,12 @@ public:
     // Timers and the per-frame update.
     void unscheduleAll();
 
+    // Starts the action at once; on a node outside the running scene it first
+    // steps once the node has entered.
+    Action* runAction(Action* action);
+    // Removes the node's actions without stopping them.
+    void stopAllActions();
+
     void pause();
     void resume();
 
@@ -274,6 +291,8 @@ protected:
     Ref* _userObject = nullptr;
     int _orderOfArrival = 0;
     Scheduler* _scheduler;
+    ActionManager* _actionManager;
+    EventDispatcher* _eventDispatcher;
     bool _running = false;
     bool _visible = true;
     bool _ignoreAnchorPointForPosition = false;

@@ -4,6 +4,7 @@
 #include <string>
 #include <GLES2/gl2.h>
 
+#include "tessera/2d/ActionManager.h"
 #include "tessera/2d/DrawPrimitives.h"
 #include "tessera/2d/GLStateCache.h"
 #include "tessera/2d/Renderer.h"
@@ -11,7 +12,10 @@
 #include "tessera/2d/ShaderCache.h"
 #include "tessera/2d/TransitionScene.h"
 #include "tessera/foundation/Configuration.h"
+#include "tessera/2d/platform/ios/GLView.h"
 #include "tessera/foundation/DisplayLinkDirector.h"
+#include "tessera/foundation/EventCustom.h"
+#include "tessera/foundation/EventDispatcher.h"
 #include "tessera/foundation/Log.h"
 #include "tessera/foundation/PoolManager.h"
 #include "tessera/foundation/Scheduler.h"
@@ -53,6 +57,7 @@ bool Director::init() {
     _paused = false;
     _purgeDirectorInNextLoop = false;
     _winSizeInPoints = Size::ZERO;
+    _openGLView = nullptr;
     _contentScaleFactor = 1.0f;
     // Set here rather than left to the first start, so no path reads them unset.
     _deltaTime = 0.0f;
@@ -61,8 +66,24 @@ bool Director::init() {
     host::currentClock().now(_lastUpdate);
 
     _scheduler = new Scheduler();
+    _actionManager = new ActionManager();
+    // Actions advance before every other per-frame callback.
+    _scheduler->scheduleUpdate(_actionManager, kSchedulerPrioritySystem, false);
+
+    // Disabled until the GL view is installed.
+    _eventDispatcher = new EventDispatcher();
+    _eventAfterDraw = newDirectorEvent("director_after_draw");
+    _eventAfterVisit = newDirectorEvent("director_after_visit");
+    _eventAfterUpdate = newDirectorEvent("director_after_update");
+    _eventProjectionChanged = newDirectorEvent("director_projection_changed");
     _renderer = new Renderer();
     return true;
+}
+
+EventCustom* Director::newDirectorEvent(const char* eventName) {
+    auto* event = new EventCustom(eventName);
+    event->setUserData(this);
+    return event;
 }
 
 void Director::setDefaultValues() {
@@ -90,7 +111,13 @@ Director::~Director() {
         _runningScene->release();
     }
     _scheduler->release();
+    _actionManager->release();
+    delete _eventProjectionChanged;
+    delete _eventAfterDraw;
+    delete _eventAfterVisit;
+    delete _eventAfterUpdate;
     delete _renderer;
+    _eventDispatcher->release();
     PoolManager::destroyInstance();
     s_sharedDirector = nullptr;
 }
@@ -121,8 +148,13 @@ void Director::drawScene() {
         return;
     }
 
+    if (_openGLView != nullptr) {
+        _openGLView->pollInputEvents();
+    }
+
     if (!_paused) {
         _scheduler->update(_deltaTime);
+        _eventDispatcher->dispatchEvent(_eventAfterUpdate);
     }
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -136,23 +168,76 @@ void Director::drawScene() {
     tmMat4Identity(&identity);
     if (_runningScene != nullptr) {
         _runningScene->visit(_renderer, identity, false);
+        _eventDispatcher->dispatchEvent(_eventAfterVisit);
     }
 
     _renderer->render();
+    _eventDispatcher->dispatchEvent(_eventAfterDraw);
     tmGLPopMatrix();
 
     _totalFrames++;
+
+    if (_openGLView != nullptr) {
+        _openGLView->swapBuffers();
+    }
+}
+
+// GL view, projection and point conversion
+
+void Director::setOpenGLView(GLView* openGLView) {
+    if (openGLView == _openGLView) {
+        return;
+    }
+    if (openGLView == nullptr) {
+        log("Director::setOpenGLView: refusing a null view");
+        return;
+    }
+    Configuration::getInstance()->gatherGPUInfo();
+    openGLView->retain();
+    if (_openGLView != nullptr) {
+        _openGLView->release();
+    }
+    _openGLView = openGLView;
+    _winSizeInPoints = _openGLView->getDesignResolutionSize();
+    createStatsLabel();
+    setGLDefaultValues();
+    _renderer->initGLView();
+    _eventDispatcher->setEnabled(true);
 }
 
 Size Director::getWinSizeInPixels() const {
     return Size(_winSizeInPoints.width * _contentScaleFactor, _winSizeInPoints.height * _contentScaleFactor);
 }
 
-void Director::initGLContext(const Size& designResolutionSize) {
-    Configuration::getInstance()->gatherGPUInfo();
-    _winSizeInPoints = designResolutionSize;
-    setGLDefaultValues();
-    _renderer->initGLView();
+// The statistics labels need atlas labels, which the engine does not have yet.
+void Director::createStatsLabel() {}
+
+Vec2 Director::convertToGL(const Vec2& point) {
+    if (_openGLView == nullptr) {
+        return point;
+    }
+    const Size designSize = _openGLView->getDesignResolutionSize();
+    if (designSize.width == 0.0f || designSize.height == 0.0f) {
+        return point;
+    }
+
+    tmMat4 projection;
+    tmMat4 modelView;
+    tmGLGetMatrix(TM_GL_PROJECTION, &projection);
+    tmGLGetMatrix(TM_GL_MODELVIEW, &modelView);
+    tmMat4 transform;
+    tmMat4Multiply(&transform, &projection, &modelView);
+    // A singular transform maps nothing back; the point is then taken as it is.
+    tmMat4 inverse;
+    tmMat4Identity(&inverse);
+    tmMat4Inverse(&inverse, &transform);
+
+    const float zClip = transform.mat[14] / transform.mat[15];
+    const tmVec3 clipCoord{2.0f * point.x / designSize.width - 1.0f,
+                           1.0f - 2.0f * point.y / designSize.height, zClip};
+    tmVec3 glCoord;
+    tmVec3TransformCoord(&glCoord, &clipCoord, &inverse);
+    return Vec2(glCoord.x, glCoord.y);
 }
 
 void Director::setGLDefaultValues() {
@@ -175,6 +260,9 @@ void Director::setDepthTest(bool on) {
 void Director::setProjection(Projection projection) {
     const float width = _winSizeInPoints.width;
     const float height = _winSizeInPoints.height;
+    if (_openGLView != nullptr) {
+        _openGLView->setViewPortInPoints(0.0f, 0.0f, width, height);
+    }
 
     switch (projection) {
         case Projection::_2D: {
@@ -216,6 +304,7 @@ void Director::setProjection(Projection projection) {
 
     _projection = projection;
     GL::setProjectionMatrixDirty();
+    _eventDispatcher->dispatchEvent(_eventProjectionChanged);
 }
 
 void Director::setNextScene() {
@@ -304,6 +393,7 @@ void Director::end() { _purgeDirectorInNextLoop = true; }
 
 void Director::purgeDirector() {
     _scheduler->unscheduleAll();
+    _eventDispatcher->setEnabled(false);
 
     if (_runningScene != nullptr) {
         _runningScene->onExitTransitionDidStart();
@@ -321,6 +411,11 @@ void Director::purgeDirector() {
     ShaderCache::destroyInstance();
     Configuration::destroyInstance();
     GL::invalidateStateCache();
+    if (_openGLView != nullptr) {
+        _openGLView->end();
+        _openGLView->release();
+        _openGLView = nullptr;
+    }
 
     // The last reference: this destroys the director.
     release();

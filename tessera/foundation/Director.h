@@ -4,15 +4,21 @@
 #include "tessera/foundation/Ref.h"
 #include "tessera/foundation/RefVector.h"
 #include "tessera/foundation/Size.h"
+#include "tessera/foundation/Vec2.h"
 
 namespace tessera {
 
+class ActionManager;
+class EventCustom;
+class EventDispatcher;
+class GLView;
 class Renderer;
 class Scene;
 class Scheduler;
 
-// Runs the engine: owns the scheduler, holds the scene stack with the running
-// and the pending scene, and steps one frame per display-link tick.
+// Runs the engine: owns the scheduler and the action manager, holds the scene
+// stack with the running and the pending scene, and steps one frame per
+// display-link tick.
 class Director : public Ref {
 public:
     enum class Projection { _2D = 0, _3D = 1, CUSTOM = 2 };
@@ -33,17 +39,21 @@ public:
     // One frame.
     void drawScene();
 
-    // Stands in for installing a GL view until the view exists: with the
-    // view's context current, gathers the GPU information, takes the view's
-    // design resolution as the window size, sets the GL defaults and makes
-    // the renderer's buffers.
-    void initGLContext(const Size& designResolutionSize);
+    // Takes the window size from the view's design resolution and turns the
+    // event dispatcher on.
+    void setOpenGLView(GLView* openGLView);
+    GLView* getOpenGLView() const { return _openGLView; }
+    // In points.
+    const Size& getWinSize() const { return _winSizeInPoints; }
+    Size getWinSizeInPixels() const;
 
     void setProjection(Projection projection);
     void setDepthTest(bool on);
-    // Premultiplied-alpha blending, no depth test, the current projection and
-    // an opaque black clear colour.
     void setGLDefaultValues();
+
+    // A view point (design points from the top-left corner) in the scene's
+    // coordinates. Unchanged while there is no view or no design resolution.
+    Vec2 convertToGL(const Vec2& point);
 
     void pause();
     void resume();
@@ -56,10 +66,9 @@ public:
     virtual void mainLoop() = 0;
 
     Scheduler* getScheduler() const { return _scheduler; }
+    ActionManager* getActionManager() const { return _actionManager; }
+    EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
     Renderer* getRenderer() const { return _renderer; }
-    // The window size in points, and in pixels.
-    const Size& getWinSize() const { return _winSizeInPoints; }
-    Size getWinSizeInPixels() const;
     Scene* getRunningScene() const { return _runningScene; }
     double getAnimationInterval() const { return _animationInterval; }
     bool isPaused() const { return _paused; }
@@ -79,7 +88,14 @@ protected:
 
     bool _purgeDirectorInNextLoop = false;
     Scheduler* _scheduler = nullptr;
+    ActionManager* _actionManager = nullptr;
+    EventDispatcher* _eventDispatcher = nullptr;
+    EventCustom* _eventProjectionChanged = nullptr;
+    EventCustom* _eventAfterDraw = nullptr;
+    EventCustom* _eventAfterVisit = nullptr;
+    EventCustom* _eventAfterUpdate = nullptr;
     float _deltaTime = 0.0f;
+    GLView* _openGLView = nullptr;
     double _animationInterval = 0.0;
     double _oldAnimationInterval = 0.0;
     bool _displayStats = false;
@@ -98,6 +114,12 @@ protected:
     Renderer* _renderer = nullptr;
 
 private:
+    // A new design resolution sets the window size and rebuilds what depends on it.
+    friend class GLViewProtocol;
+
+    void createStatsLabel();
+    EventCustom* newDirectorEvent(const char* eventName);
+
     static Director* s_sharedDirector;
 };
 

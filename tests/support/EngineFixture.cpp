@@ -1,5 +1,6 @@
 #include "support/EngineFixture.h"
 
+#include "tessera/2d/platform/GLViewProtocol.h"
 #include "tessera/foundation/tmGLMatrixStacks.h"
 
 namespace testing_support {
@@ -17,8 +18,10 @@ void EngineFixture::SetUp() {
 
 void EngineFixture::TearDown() {
     resetDirector();
-    // The matrix stacks are process-wide; each test starts from fresh ones.
+    // The matrix stacks and the touch slots are process-wide; each test
+    // starts from fresh ones.
     tmGLFreeAll();
+    tessera::GLViewProtocol::resetTouchState();
     host::setCurrentClock(nullptr);
 }
 

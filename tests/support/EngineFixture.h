@@ -8,8 +8,8 @@
 namespace testing_support {
 
 // A fresh director on a fake clock for every test; the director is purged
-// (and with it the autorelease pools) and the matrix stacks are freed when the
-// test ends.
+// (and with it the autorelease pools), the matrix stacks are freed and the
+// touch slots emptied when the test ends.
 class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override;

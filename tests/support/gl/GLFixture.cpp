@@ -4,6 +4,8 @@
 #include <string>
 
 #include "support/gl/GLTestSurface.h"
+#include "support/gl/SurfaceView.h"
+#include "tessera/2d/platform/ios/GLView.h"
 #include "tessera/2d/GLStateCache.h"
 #include "tessera/foundation/Size.h"
 
@@ -28,8 +30,7 @@ void GLFixture::SetUp() {
     EngineFixture::SetUp();
     host::GLSurface* surface = sharedGLSurface();
     ASSERT_NE(surface, nullptr) << "no headless GL context";
-    glViewport(0, 0, surface->getBackingWidth(), surface->getBackingHeight());
-    director->initGLContext(tessera::Size(kTestSurfaceWidth, kTestSurfaceHeight));
+    director->setOpenGLView(tessera::GLView::createWithEAGLView(SurfaceView::create(surface)));
 }
 
 void GLFixture::TearDown() {

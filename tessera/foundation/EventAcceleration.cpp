@@ -1,0 +1,8 @@
+#include "tessera/foundation/EventAcceleration.h"
+
+namespace tessera {
+
+EventAcceleration::EventAcceleration(const Acceleration& acceleration)
+    : Event(Type::ACCELERATION), _acceleration(acceleration) {}
+
+}  // namespace tessera
