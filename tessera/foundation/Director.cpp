@@ -6,9 +6,11 @@
 #include "tessera/2d/Scene.h"
 #include "tessera/2d/TransitionScene.h"
 #include "tessera/foundation/DisplayLinkDirector.h"
+#include "tessera/foundation/FileUtils.h"
 #include "tessera/foundation/Log.h"
 #include "tessera/foundation/PoolManager.h"
 #include "tessera/foundation/Scheduler.h"
+#include "tessera/foundation/UserDefault.h"
 
 namespace tessera {
 
@@ -202,6 +204,9 @@ void Director::purgeDirector() {
     _scenesStack.clear();
 
     stopAnimation();
+
+    FileUtils::destroyInstance();
+    UserDefault::destroyInstance();
 
     // The last reference: this destroys the director.
     release();
