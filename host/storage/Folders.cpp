@@ -89,7 +89,9 @@ std::string cachesFolder() {
     return folder;
 }
 
-std::string settingsFolder() { return xdgFolder("XDG_CONFIG_HOME", ".config"); }
+std::string settingsFolder() {
+    return xdgFolder("XDG_CONFIG_HOME", ".config");
+}
 
 bool makeFolders(const std::string& path) {
     std::error_code error;

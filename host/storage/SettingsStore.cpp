@@ -120,7 +120,9 @@ SettingsStore::SettingsStore(std::string path) : _path(std::move(path)) {
     load();
 }
 
-bool SettingsStore::hasObjectForKey(const std::string& key) const { return objectForKey(key) != nullptr; }
+bool SettingsStore::hasObjectForKey(const std::string& key) const {
+    return objectForKey(key) != nullptr;
+}
 
 std::optional<bool> SettingsStore::boolForKey(const std::string& key) const {
     const PlistObject* object = objectForKey(key);
@@ -174,7 +176,9 @@ std::vector<std::string> SettingsStore::stringArrayForKey(const std::string& key
     return strings;
 }
 
-void SettingsStore::setBool(const std::string& key, bool value) { set(key, PlistObject::makeBoolean(value)); }
+void SettingsStore::setBool(const std::string& key, bool value) {
+    set(key, PlistObject::makeBoolean(value));
+}
 
 void SettingsStore::setInteger(const std::string& key, int64_t value) {
     set(key, PlistObject::makeInteger(value));
@@ -222,7 +226,8 @@ void SettingsStore::load() {
             break;
     }
     PlistObject root;
-    if (!parsePlist(reinterpret_cast<const unsigned char*>(contents.data()), contents.size(), root, problem)) {
+    if (!parsePlist(reinterpret_cast<const unsigned char*>(contents.data()), contents.size(), root,
+                    problem)) {
         setAside(problem);
         return;
     }

@@ -90,7 +90,9 @@ bool FileUtils::init() {
     return true;
 }
 
-void FileUtils::purgeCachedEntries() { _fullPathCache.clear(); }
+void FileUtils::purgeCachedEntries() {
+    _fullPathCache.clear();
+}
 
 Data FileUtils::readFile(const std::string& filename, const char* mode) {
     Data data;
@@ -123,7 +125,9 @@ std::string FileUtils::getStringFromFile(const std::string& filename) {
     return std::string(text, strnlen(text, static_cast<size_t>(data.getSize())));
 }
 
-Data FileUtils::getDataFromFile(const std::string& filename) { return readFile(filename, "rb"); }
+Data FileUtils::getDataFromFile(const std::string& filename) {
+    return readFile(filename, "rb");
+}
 
 unsigned char* FileUtils::getFileData(const std::string& filename, const char* mode, ssize_t* size) {
     if (size != nullptr) {
@@ -152,7 +156,8 @@ unsigned char* FileUtils::getFileDataFromZip(const std::string& zipFilePath, con
     }
     std::string archivePath = fullPathForFilename(zipFilePath);
     if (!isAbsolutePath(archivePath)) {
-        log("FileUtils: cannot open the archive \"%s\": no such file among the resources", zipFilePath.c_str());
+        log("FileUtils: cannot open the archive \"%s\": no such file among the resources",
+            zipFilePath.c_str());
         return nullptr;
     }
     ZipHandle archive(unzOpen(archivePath.c_str()));
@@ -269,7 +274,8 @@ void FileUtils::setFilenameLookupDictionary(const ValueMap& filenameLookupDict) 
     _filenameLookupDict = filenameLookupDict;
 }
 
-std::string FileUtils::fullPathFromRelativeFile(const std::string& filename, const std::string& relativeFile) {
+std::string FileUtils::fullPathFromRelativeFile(const std::string& filename,
+                                                const std::string& relativeFile) {
     return relativeFile.substr(0, relativeFile.rfind('/') + 1) + getNewFilename(filename);
 }
 
@@ -292,14 +298,17 @@ void FileUtils::addSearchResolutionsOrder(const std::string& order) {
     _searchResolutionsOrderArray.push_back(withTrailingSlash(order));
 }
 
-const std::vector<std::string>& FileUtils::getSearchResolutionsOrder() { return _searchResolutionsOrderArray; }
+const std::vector<std::string>& FileUtils::getSearchResolutionsOrder() {
+    return _searchResolutionsOrderArray;
+}
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& searchPaths) {
     _fullPathCache.clear();
     _searchPathArray.clear();
     bool defaultRootGiven = false;
     for (const std::string& searchPath : searchPaths) {
-        std::string path = withTrailingSlash((isAbsolutePath(searchPath) ? "" : _defaultResRootPath) + searchPath);
+        std::string path =
+            withTrailingSlash((isAbsolutePath(searchPath) ? "" : _defaultResRootPath) + searchPath);
         if (path == _defaultResRootPath) {
             defaultRootGiven = true;
         }
@@ -310,7 +319,9 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& searchPaths) {
     }
 }
 
-const std::vector<std::string>& FileUtils::getSearchPaths() const { return _searchPathArray; }
+const std::vector<std::string>& FileUtils::getSearchPaths() const {
+    return _searchPathArray;
+}
 
 bool FileUtils::isFileFound(const std::string& filename) {
     if (isAbsolutePath(filename)) {
@@ -332,17 +343,29 @@ bool FileUtils::isFileFound(const std::string& filename) {
     return false;
 }
 
-bool FileUtils::isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
+bool FileUtils::isAbsolutePath(const std::string& path) const {
+    return !path.empty() && path[0] == '/';
+}
 
-void FileUtils::setPopupNotify(bool notify) { s_popupNotify = notify; }
+void FileUtils::setPopupNotify(bool notify) {
+    s_popupNotify = notify;
+}
 
-bool FileUtils::isPopupNotify() { return s_popupNotify; }
+bool FileUtils::isPopupNotify() {
+    return s_popupNotify;
+}
 
-ValueMap FileUtils::getValueMapFromFile(const std::string&) { return ValueMap(); }
+ValueMap FileUtils::getValueMapFromFile(const std::string&) {
+    return ValueMap();
+}
 
-bool FileUtils::writeToFile(ValueMap&, const std::string&) { return false; }
+bool FileUtils::writeToFile(ValueMap&, const std::string&) {
+    return false;
+}
 
-ValueVector FileUtils::getValueVectorFromFile(const std::string&) { return ValueVector(); }
+ValueVector FileUtils::getValueVectorFromFile(const std::string&) {
+    return ValueVector();
+}
 
 std::string FileUtils::getNewFilename(const std::string& filename) {
     auto entry = _filenameLookupDict.find(filename);

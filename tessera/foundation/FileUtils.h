@@ -51,7 +51,8 @@ public:
 
     // The relative file's directory part followed by the name after the
     // lookup dictionary.
-    virtual std::string fullPathFromRelativeFile(const std::string& filename, const std::string& relativeFile);
+    virtual std::string fullPathFromRelativeFile(const std::string& filename,
+                                                 const std::string& relativeFile);
 
     // Each entry gets a trailing "/"; the plain directory ("") is always
     // tried, last unless it was given.
@@ -90,7 +91,8 @@ protected:
 
     virtual bool init();
     virtual std::string getNewFilename(const std::string& filename);
-    virtual std::string getPathForFilename(const std::string& filename, const std::string& resolutionDirectory,
+    virtual std::string getPathForFilename(const std::string& filename,
+                                           const std::string& resolutionDirectory,
                                            const std::string& searchPath);
     virtual std::string getFullPathForDirectoryAndFilename(const std::string& directory,
                                                            const std::string& filename);

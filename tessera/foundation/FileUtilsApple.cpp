@@ -112,8 +112,8 @@ PlistObject readPropertyList(FileUtils& fileUtils, const std::string& filename) 
     }
     std::string problem;
     if (!host::parsePlist(data.getBytes(), static_cast<size_t>(data.getSize()), root, problem)) {
-        log("FileUtils: cannot read %s as a property list: %s", fileUtils.fullPathForFilename(filename).c_str(),
-            problem.c_str());
+        log("FileUtils: cannot read %s as a property list: %s",
+            fileUtils.fullPathForFilename(filename).c_str(), problem.c_str());
     }
     return root;
 }
@@ -131,7 +131,9 @@ FileUtils* FileUtils::getInstance() {
     return s_sharedFileUtils;
 }
 
-std::string FileUtilsApple::getWritablePath() const { return host::documentsFolder() + "/"; }
+std::string FileUtilsApple::getWritablePath() const {
+    return host::documentsFolder() + "/";
+}
 
 bool FileUtilsApple::isFileExist(const std::string& filePath) {
     if (filePath.empty()) {

@@ -131,6 +131,8 @@ void UserDefault::setBoolForKey(const char* key, bool value) {
     host::SettingsStore::standard().setBool(key, value);
 }
 
-void UserDefault::flush() { host::SettingsStore::standard().synchronize(); }
+void UserDefault::flush() {
+    host::SettingsStore::standard().synchronize();
+}
 
 }  // namespace tessera

@@ -45,7 +45,9 @@ void removeRoot() {
 
 }  // namespace
 
-const std::string& StorageSandbox::root() { return sandboxRoot(); }
+const std::string& StorageSandbox::root() {
+    return sandboxRoot();
+}
 
 void StorageSandbox::SetUp() {
     host::SettingsStore::resetStandard();

@@ -23,12 +23,9 @@ TEST_F(Folders, ResourceLookupAnswersOnlyWhatTheResourceFolderHolds) {
         const char* expected;  // under the resource folder; null for no path
     };
     const Case cases[] = {
-        {"attack.png", "", "/attack.png"},
-        {"digits.png", "fonts/", "/fonts/digits.png"},
-        {"digits.png", "", nullptr},
-        {"attack.png", "fonts/", nullptr},
-        {"missing.png", "", nullptr},
-        {"", "fonts/", nullptr},
+        {"attack.png", "", "/attack.png"}, {"digits.png", "fonts/", "/fonts/digits.png"},
+        {"digits.png", "", nullptr},       {"attack.png", "fonts/", nullptr},
+        {"missing.png", "", nullptr},      {"", "fonts/", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.directory) + c.fileName);

@@ -32,8 +32,8 @@ TEST(Language, PreferredLanguagesComeFromTheLocaleEnvironment) {
         {nullptr, nullptr, "POSIX", {"en"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("LANGUAGE=") + (c.language ? c.language : "-") + " LC_ALL=" +
-                     (c.lcAll ? c.lcAll : "-") + " LANG=" + (c.lang ? c.lang : "-"));
+        SCOPED_TRACE(std::string("LANGUAGE=") + (c.language ? c.language : "-") +
+                     " LC_ALL=" + (c.lcAll ? c.lcAll : "-") + " LANG=" + (c.lang ? c.lang : "-"));
         ScopedEnvironment language("LANGUAGE", c.language);
         ScopedEnvironment lcAll("LC_ALL", c.lcAll);
         ScopedEnvironment lang("LANG", c.lang);

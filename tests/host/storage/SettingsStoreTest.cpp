@@ -118,7 +118,8 @@ TEST_F(SettingsStoreTest, TheLanguagesComeFromTheEnvironmentUntilOnesAreStored) 
     ScopedEnvironment language("LANGUAGE", "pt_BR:en");
     {
         SettingsStore store(settingsFile());
-        EXPECT_EQ(store.stringArrayForKey(SettingsStore::kLanguagesKey), (std::vector<std::string>{"pt-BR", "en"}));
+        EXPECT_EQ(store.stringArrayForKey(SettingsStore::kLanguagesKey),
+                  (std::vector<std::string>{"pt-BR", "en"}));
         store.setBool("sound", true);
         ASSERT_TRUE(store.synchronize());
     }
@@ -154,7 +155,8 @@ TEST_F(SettingsStoreTest, ADamagedFileIsSetAsideAndTheDefaultsTakeItsPlace) {
         SettingsStore store(settingsFile());
         std::string logged = capture.finish();
 
-        EXPECT_NE(logged.find("tessera: the settings file " + settingsFile() + " cannot be read"), std::string::npos)
+        EXPECT_NE(logged.find("tessera: the settings file " + settingsFile() + " cannot be read"),
+                  std::string::npos)
             << logged;
         EXPECT_EQ(store.boolForKey("sound"), std::nullopt);
         std::vector<std::string> setAside = setAsideFiles();

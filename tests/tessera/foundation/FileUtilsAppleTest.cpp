@@ -164,16 +164,11 @@ TEST_F(FileUtilsAppleTest, AWrittenMapComesBackTypedAsThePlatformReadsIt) {
     ValueVector list{Value(1), Value(static_cast<unsigned char>(7)), Value("two"), Value()};
     ValueMap nested{{"inner", Value(2.5f)}};
     ValueMap map{
-        {"boolean", Value(true)},
-        {"integer", Value(-3)},
-        {"float", Value(0.5f)},
-        {"double", Value(0.1)},
-        {"string", Value("text")},
-        {"list", Value(list)},
-        {"map", Value(nested)},
-        {"byte", Value(static_cast<unsigned char>(9))},
-        {"none", Value()},
-        {"int keys", Value(ValueMapIntKey{{1, Value(1)}})},
+        {"boolean", Value(true)},  {"integer", Value(-3)},
+        {"float", Value(0.5f)},    {"double", Value(0.1)},
+        {"string", Value("text")}, {"list", Value(list)},
+        {"map", Value(nested)},    {"byte", Value(static_cast<unsigned char>(9))},
+        {"none", Value()},         {"int keys", Value(ValueMapIntKey{{1, Value(1)}})},
     };
     const std::string path = documentsFolder() + "/saved.plist";
     ASSERT_TRUE(fileUtils->writeToFile(map, path));
@@ -202,7 +197,8 @@ TEST_F(FileUtilsAppleTest, AMissingOrDamagedPropertyListGivesEmptyResultsAndOneL
         const char* line;
     };
     const Case cases[] = {
-        {"missing.plist", "tessera: FileUtils: cannot load \"missing.plist\": no such file among the resources\n"},
+        {"missing.plist",
+         "tessera: FileUtils: cannot load \"missing.plist\": no such file among the resources\n"},
         {"damaged.plist", "as a property list: not a property list\n"},
     };
     for (const Case& c : cases) {

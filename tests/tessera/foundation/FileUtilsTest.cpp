@@ -326,7 +326,8 @@ void writeZip(const std::string& path, const std::vector<Member>& members) {
         ASSERT_EQ(zipOpenNewFileInZip(archive, member.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
                                       member.deflated ? Z_DEFLATED : 0, Z_BEST_COMPRESSION),
                   ZIP_OK);
-        ASSERT_EQ(zipWriteInFileInZip(archive, member.contents.data(), static_cast<unsigned>(member.contents.size())),
+        ASSERT_EQ(zipWriteInFileInZip(archive, member.contents.data(),
+                                      static_cast<unsigned>(member.contents.size())),
                   ZIP_OK);
         ASSERT_EQ(zipCloseFileInZip(archive), ZIP_OK);
     }
@@ -350,7 +351,8 @@ const std::vector<Member>& sampleMembers() {
     return members;
 }
 
-std::string readMember(FileUtils* fileUtils, const std::string& archive, const std::string& name, bool* found) {
+std::string readMember(FileUtils* fileUtils, const std::string& archive, const std::string& name,
+                       bool* found) {
     ssize_t size = -1;
     unsigned char* bytes = fileUtils->getFileDataFromZip(archive, name, &size);
     *found = bytes != nullptr;

@@ -43,7 +43,9 @@ protected:
     static std::string legacyFile() { return cachesFolder() + "/UserDefault.xml"; }
 
     // What the settings file on disk holds for the key.
-    static std::optional<bool> savedBool(const char* key) { return SettingsStore(settingsFile()).boolForKey(key); }
+    static std::optional<bool> savedBool(const char* key) {
+        return SettingsStore(settingsFile()).boolForKey(key);
+    }
 
     UserDefault* userDefault = nullptr;
 };
@@ -77,7 +79,8 @@ TEST_F(UserDefaultTest, ANullKeyAnswersTheDefaultAndStoresNothing) {
 }
 
 std::string withoutBlanks(std::string text) {
-    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+    text.erase(std::remove_if(text.begin(), text.end(),
+                              [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
                text.end());
     return text;
 }
@@ -96,10 +99,10 @@ TEST_F(UserDefaultTest, TheFirstReadMovesALegacyValueIntoTheStore) {
         const char* logged;
     };
     const Case cases[] = {
-        {"false moved", "<userDefaultRoot><sound>false</sound><push>true</push></userDefaultRoot>", "sound", true,
-         false, false, "<userDefaultRoot><push>true</push></userDefaultRoot>", ""},
-        {"true moved", "<userDefaultRoot><sound>false</sound><push>true</push></userDefaultRoot>", "push", false,
-         true, true, "<userDefaultRoot><sound>false</sound></userDefaultRoot>", ""},
+        {"false moved", "<userDefaultRoot><sound>false</sound><push>true</push></userDefaultRoot>", "sound",
+         true, false, false, "<userDefaultRoot><push>true</push></userDefaultRoot>", ""},
+        {"true moved", "<userDefaultRoot><sound>false</sound><push>true</push></userDefaultRoot>", "push",
+         false, true, true, "<userDefaultRoot><sound>false</sound></userDefaultRoot>", ""},
         {"exact comparison", "<r><sound>TRUE</sound><push>true</push></r>", "sound", true, false, false,
          "<r><push>true</push></r>", ""},
         {"element without text", "<r><sound/><push>true</push></r>", "sound", true, true, std::nullopt,
