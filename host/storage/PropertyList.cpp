@@ -62,7 +62,8 @@ using PlistNode = std::unique_ptr<void, PlistDeleter>;
 // libplist parses and frees with one level of recursion per level of nesting
 // and, for a binary list, expands every reference to a shared object into a
 // copy of it. The shape is checked before libplist sees the bytes, so that a
-// small hostile file can neither exhaust the stack nor expand exponentially.
+// small hostile file can neither exhaust the stack nor expand exponentially,
+// nor reach one of libplist's assertions.
 
 bool startsWith(const unsigned char* bytes, size_t size, size_t at, const char* word) {
     size_t length = std::strlen(word);
@@ -120,6 +121,8 @@ private:
     struct Container {
         size_t firstReference = 0;
         uint64_t references = 0;
+        // A dictionary's first references are its keys.
+        uint64_t keys = 0;
     };
 
     struct Frame {
@@ -158,21 +161,17 @@ private:
         return true;
     }
 
-    // False when the object's offset or its list of references lies outside
-    // the file.
-    bool readContainer(uint64_t object, Container& container) const {
+    // The object's type (its marker's high half), its count of elements,
+    // characters or bytes, and where its contents start. False when any of it
+    // lies outside the file.
+    bool readObjectHeader(uint64_t object, unsigned& type, uint64_t& count, size_t& start) const {
         uint64_t offset = readBigEndian(_offsetTable + object * _offsetSize, _offsetSize);
-        container = Container{};
         if (offset >= _size) {
             return false;
         }
-        unsigned marker = _bytes[offset];
-        unsigned type = marker >> 4;
-        if (type != 0xA && type != 0xC && type != 0xD) {
-            return true;
-        }
-        uint64_t count = marker & 0xF;
-        size_t start = offset + 1;
+        type = _bytes[offset] >> 4;
+        count = _bytes[offset] & 0xF;
+        start = offset + 1;
         if (count == 0xF) {
             if (start >= _size || (_bytes[start] >> 4) != 0x1 || (_bytes[start] & 0xF) > 3) {
                 return false;
@@ -184,13 +183,53 @@ private:
             count = readBigEndian(start + 1, width);
             start += 1 + width;
         }
+        return count <= _size;
+    }
+
+    bool readContainer(uint64_t object, Container& container) const {
+        container = Container{};
+        unsigned type = 0;
+        uint64_t count = 0;
+        size_t start = 0;
+        if (!readObjectHeader(object, type, count, start)) {
+            return false;
+        }
+        if (type != 0xA && type != 0xC && type != 0xD) {
+            return true;
+        }
         uint64_t references = type == 0xD ? count * 2 : count;
-        if (count > _size || references > (_size - start) / _referenceSize) {
+        if (references > (_size - start) / _referenceSize) {
             return false;
         }
         container.firstReference = start;
         container.references = references;
+        container.keys = type == 0xD ? count : 0;
         return true;
+    }
+
+    // libplist aborts the process on a dictionary key holding a zero
+    // character, which only the binary form can express.
+    bool isKeyWithZero(uint64_t object) const {
+        unsigned type = 0;
+        uint64_t count = 0;
+        size_t start = 0;
+        if (!readObjectHeader(object, type, count, start)) {
+            return true;
+        }
+        size_t width = type == 0x5 ? 1 : type == 0x6 ? 2 : 0;
+        if (width == 0) {
+            return false;
+        }
+        if (count > (_size - start) / width) {
+            return true;
+        }
+        for (size_t character = 0; character < count; ++character) {
+            size_t at = start + character * width;
+            if (_bytes[at] == 0 && (width == 1 || _bytes[at + 1] == 0)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // Depth first with an explicit stack, each object's expanded size computed
@@ -207,9 +246,14 @@ private:
             if (frame.nextReference < frame.container.references) {
                 uint64_t child = readBigEndian(
                     frame.container.firstReference + frame.nextReference * _referenceSize, _referenceSize);
+                bool isKey = frame.nextReference < frame.container.keys;
                 ++frame.nextReference;
                 if (child >= _objectCount || state[child] == kOpen) {
                     problem = "a binary property list with a broken or circular reference";
+                    return false;
+                }
+                if (isKey && isKeyWithZero(child)) {
+                    problem = "a binary property list with a broken key";
                     return false;
                 }
                 if (state[child] == kDone) {

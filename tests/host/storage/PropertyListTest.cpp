@@ -54,7 +54,8 @@ std::string describe(const PlistObject& object) {
 }
 
 bool parse(const std::string& bytes, PlistObject& root, std::string& problem) {
-    return host::parsePlist(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), root, problem);
+    return host::parsePlist(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), root,
+                            problem);
 }
 
 PlistObject sampleDictionary() {
@@ -212,6 +213,9 @@ TEST(PropertyList, DamagedInputIsRefusedWithAReason) {
         {"self-reference", binaryPlist({{0xA1, 0}}), "circular"},
         {"reference out of range", binaryPlist({{0xA1, 7}, {0x51, 'x'}}), "broken or circular"},
         {"references past the end", binaryPlist({{0xAF, 0x10, 200, 1}, {0x51, 'x'}}), "outside the file"},
+        {"key with a zero", binaryPlist({{0xD1, 1, 2}, {0x53, 'a', 0, 'b'}, {0x51, 'x'}}), "broken key"},
+        {"wide key with a zero", binaryPlist({{0xD1, 1, 2}, {0x62, 0, 'a', 0, 0}, {0x51, 'x'}}),
+         "broken key"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
