@@ -34,11 +34,13 @@ struct PlistObject {
 
 enum class PlistFormat { Xml, Binary };
 
-// Containers nested deeper than this are refused.
-constexpr int kMaxPlistDepth = 512;
+// Limits far above what a lookup dictionary or the settings hold, that keep
+// the engine's conversion of a hostile file (copied once per level of
+// nesting) well under a second. Containers nested deeper are refused.
+constexpr int kMaxPlistDepth = 64;
 // A binary property list may refer to one object many times; one that would
 // expand into more objects than this is refused.
-constexpr size_t kMaxPlistObjects = 100000;
+constexpr size_t kMaxPlistObjects = 20000;
 
 // Reads an XML or a binary property list (libplist). False, with the reason
 // in `problem`, when the bytes hold none or one beyond the limits above.

@@ -141,7 +141,9 @@ TEST(PropertyList, NestingIsAcceptedUpToTheLimitInBothForms) {
         std::string problem;
         EXPECT_TRUE(parse(nestedArrays(host::kMaxPlistDepth, format), read, problem)) << problem;
         EXPECT_FALSE(parse(nestedArrays(host::kMaxPlistDepth + 1, format), read, problem));
-        EXPECT_NE(problem.find("nested more than 512 deep"), std::string::npos) << problem;
+        EXPECT_NE(problem.find("nested more than " + std::to_string(host::kMaxPlistDepth) + " deep"),
+                  std::string::npos)
+            << problem;
     }
 }
 
@@ -188,7 +190,9 @@ TEST(PropertyList, SharedObjectsAreAcceptedUntilTheyExpandBeyondTheLimit) {
 
     auto started = std::chrono::steady_clock::now();
     EXPECT_FALSE(parse(doublingArrays(40), read, problem));
-    EXPECT_NE(problem.find("more than 100000 objects"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("more than " + std::to_string(host::kMaxPlistObjects) + " objects"),
+              std::string::npos)
+        << problem;
     // Refused from its shape, before anything is expanded.
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
