@@ -85,11 +85,13 @@ bool checkXmlDepth(const unsigned char* bytes, size_t size, std::string& problem
         if (!startsWith(bytes, size, at + 1, "array") && !startsWith(bytes, size, at + 1, "dict")) {
             continue;
         }
-        const void* end = std::memchr(bytes + at, '>', size - at);
+        const auto* end = static_cast<const unsigned char*>(std::memchr(bytes + at, '>', size - at));
         if (end == nullptr) {
             break;
         }
-        bool selfClosing = static_cast<const unsigned char*>(end)[-1] == '/';
+        // Past the tag, so that no byte is scanned twice.
+        at = static_cast<size_t>(end - bytes);
+        bool selfClosing = end[-1] == '/';
         if (!selfClosing && ++depth > kMaxPlistDepth) {
             problem = "containers nested more than " + std::to_string(kMaxPlistDepth) + " deep";
             return false;
@@ -237,6 +239,8 @@ private:
     bool walk(std::string& problem) {
         std::vector<unsigned char> state(_objectCount, kUnvisited);
         std::vector<size_t> expanded(_objectCount, 0);
+        // A key shared by many dictionaries is scanned once.
+        std::vector<bool> checkedKeys(_objectCount, false);
         std::vector<Frame> stack;
         if (!push(stack, _topObject, state, problem)) {
             return false;
@@ -252,9 +256,12 @@ private:
                     problem = "a binary property list with a broken or circular reference";
                     return false;
                 }
-                if (isKey && isKeyWithZero(child)) {
-                    problem = "a binary property list with a broken key";
-                    return false;
+                if (isKey && !checkedKeys[child]) {
+                    if (isKeyWithZero(child)) {
+                        problem = "a binary property list with a broken key";
+                        return false;
+                    }
+                    checkedKeys[child] = true;
                 }
                 if (state[child] == kDone) {
                     addChild(frame, expanded[child]);
