@@ -99,20 +99,13 @@ Data FileUtils::readFile(const std::string& filename, const char* mode) {
     if (filename.empty()) {
         return data;
     }
-    std::string fullPath = fullPathForFilename(filename);
-    // An unresolved relative name would otherwise be opened in whatever the
-    // working directory happens to be.
-    if (!isAbsolutePath(fullPath)) {
-        log("FileUtils: cannot load \"%s\": no such file among the resources", filename.c_str());
-        return data;
-    }
-    size_t size = 0;
-    unsigned char* bytes = readWholeFile(fullPath, mode, &size);
+    ssize_t size = 0;
+    unsigned char* bytes = getFileData(filename, mode, &size);
     if (size == 0) {
         std::free(bytes);
         return data;
     }
-    data.fastSet(bytes, static_cast<ssize_t>(size));
+    data.fastSet(bytes, size);
     return data;
 }
 
@@ -134,6 +127,8 @@ unsigned char* FileUtils::getFileData(const std::string& filename, const char* m
         *size = 0;
     }
     std::string fullPath = fullPathForFilename(filename);
+    // An unresolved relative name would otherwise be opened in whatever the
+    // working directory happens to be.
     if (!isAbsolutePath(fullPath)) {
         log("FileUtils: cannot load \"%s\": no such file among the resources", filename.c_str());
         return nullptr;
