@@ -86,7 +86,12 @@ bool sameValue(const Value& left, const Value& right) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/tessera-fuzz-XXXXXX";
+    // Every written map is flushed to the disk; in memory that costs nothing.
+    std::error_code error;
+    std::string base = std::filesystem::is_directory("/dev/shm", error)
+                           ? std::string("/dev/shm")
+                           : std::filesystem::temp_directory_path().string();
+    std::string pattern = base + "/tessera-fuzz-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
         std::abort();
     }
