@@ -16,9 +16,11 @@
 #include "tessera/foundation/DisplayLinkDirector.h"
 #include "tessera/foundation/EventCustom.h"
 #include "tessera/foundation/EventDispatcher.h"
+#include "tessera/foundation/FileUtils.h"
 #include "tessera/foundation/Log.h"
 #include "tessera/foundation/PoolManager.h"
 #include "tessera/foundation/Scheduler.h"
+#include "tessera/foundation/UserDefault.h"
 #include "tessera/foundation/tmGLMatrixStacks.h"
 #include "tessera/foundation/tmVec3.h"
 
@@ -409,7 +411,9 @@ void Director::purgeDirector() {
 
     drawPrimitivesFree();
     ShaderCache::destroyInstance();
+    FileUtils::destroyInstance();
     Configuration::destroyInstance();
+    UserDefault::destroyInstance();
     GL::invalidateStateCache();
     if (_openGLView != nullptr) {
         _openGLView->end();

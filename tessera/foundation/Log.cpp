@@ -1,32 +1,16 @@
 #include "tessera/foundation/Log.h"
 
 #include <cstdarg>
-#include <cstdio>
-#include <cstring>
+
+#include "host/log/Log.h"
 
 namespace tessera {
 
-namespace {
-constexpr size_t kLogBufferSize = 16 * 1024;
-// Room is kept for the newline and the terminating zero: 16380 characters at most.
-constexpr size_t kMaxMessageBytes = kLogBufferSize - 3;
-}  // namespace
-
 void log(const char* format, ...) {
-    char buffer[kLogBufferSize];
     va_list args;
     va_start(args, format);
-    // An encoding error leaves the buffer's contents undefined.
-    if (vsnprintf(buffer, kMaxMessageBytes, format, args) < 0) {
-        buffer[0] = '\0';
-    }
+    host::logv(format, args);
     va_end(args);
-
-    size_t length = std::strlen(buffer);
-    buffer[length] = '\n';
-    buffer[length + 1] = '\0';
-    std::printf("tessera: %s", buffer);
-    std::fflush(stdout);
 }
 
 }  // namespace tessera

@@ -1,0 +1,123 @@
+// Reads arbitrary bytes as a property-list file the way the engine does, as a
+// map and as a vector. A map that was read must come back unchanged after it
+// is written out and read again.
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tessera/foundation/FileUtils.h"
+#include "tessera/foundation/Value.h"
+
+using tessera::FileUtils;
+using tessera::Value;
+using tessera::ValueMap;
+
+namespace {
+
+std::string folder;
+std::string inputPath;
+std::string outputPath;
+
+void removeFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+bool writeInput(const uint8_t* data, size_t size) {
+    std::FILE* file = std::fopen(inputPath.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    bool written = std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
+}
+
+bool sameValue(const Value& left, const Value& right) {
+    if (left.getType() != right.getType()) {
+        return false;
+    }
+    switch (left.getType()) {
+        case Value::Type::INTEGER:
+            return left.asInt() == right.asInt();
+        case Value::Type::DOUBLE:
+            return left.asDouble() == right.asDouble() ||
+                   (std::isnan(left.asDouble()) && std::isnan(right.asDouble()));
+        case Value::Type::STRING:
+            return left.asString() == right.asString();
+        case Value::Type::VECTOR: {
+            const auto& leftVector = left.asValueVector();
+            const auto& rightVector = right.asValueVector();
+            if (leftVector.size() != rightVector.size()) {
+                return false;
+            }
+            for (size_t index = 0; index < leftVector.size(); ++index) {
+                if (!sameValue(leftVector[index], rightVector[index])) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        case Value::Type::MAP: {
+            const auto& leftMap = left.asValueMap();
+            const auto& rightMap = right.asValueMap();
+            if (leftMap.size() != rightMap.size()) {
+                return false;
+            }
+            for (const auto& [key, value] : leftMap) {
+                auto other = rightMap.find(key);
+                if (other == rightMap.end() || !sameValue(value, other->second)) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        default:
+            // Reading gives no other type.
+            return false;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Every written map is flushed to the disk; in memory that costs nothing.
+    std::error_code error;
+    std::string base = std::filesystem::is_directory("/dev/shm", error)
+                           ? std::string("/dev/shm")
+                           : std::filesystem::temp_directory_path().string();
+    std::string pattern = base + "/tessera-fuzz-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::abort();
+    }
+    folder = pattern;
+    inputPath = folder + "/input.plist";
+    outputPath = folder + "/output.plist";
+    std::atexit(removeFolder);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (!writeInput(data, size)) {
+        std::abort();
+    }
+    FileUtils* fileUtils = FileUtils::getInstance();
+    fileUtils->getValueVectorFromFile(inputPath);
+    ValueMap map = fileUtils->getValueMapFromFile(inputPath);
+    if (map.empty()) {
+        return 0;
+    }
+    if (!fileUtils->writeToFile(map, outputPath)) {
+        __builtin_trap();
+    }
+    ValueMap again = fileUtils->getValueMapFromFile(outputPath);
+    if (!sameValue(Value(map), Value(again))) {
+        __builtin_trap();
+    }
+    return 0;
+}
