@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "tessera/foundation/Data.h"
+#include "tessera/foundation/FileUtils.h"
 #include "tessera/foundation/Log.h"
 #include "tessera/foundation/ZipUtils.h"
 
@@ -91,6 +93,38 @@ private:
 
 Image::~Image() {
     std::free(_data);
+}
+
+bool Image::initWithImageFile(const std::string& path) {
+    FileUtils* fileUtils = FileUtils::getInstance();
+    if (fileUtils == nullptr) {
+        log("Image::initWithImageFile: no file utilities to read \"%s\"", path.c_str());
+        return false;
+    }
+    return initWithFileData(fileUtils->fullPathForFilename(path));
+}
+
+bool Image::initWithImageFileThreadSafe(const std::string& fullPath) {
+    // A relative name is one the lookup did not find; reading it would look it
+    // up again, in the file utilities' state that only the main thread may use.
+    FileUtils* fileUtils = FileUtils::getInstance();
+    if (fileUtils == nullptr || !fileUtils->isAbsolutePath(fullPath)) {
+        _filePath = fullPath;
+        log("Image::initWithImageFile: no file \"%s\" among the resources", fullPath.c_str());
+        return false;
+    }
+    return initWithFileData(fullPath);
+}
+
+bool Image::initWithFileData(const std::string& fullPath) {
+    _filePath = fullPath;
+    FileUtils* fileUtils = FileUtils::getInstance();
+    const Data data = fileUtils != nullptr ? fileUtils->getDataFromFile(fullPath) : Data();
+    if (data.isNull()) {
+        log("Image::initWithImageFile: cannot read \"%s\"", fullPath.c_str());
+        return false;
+    }
+    return initWithImageData(data.getBytes(), data.getSize());
 }
 
 bool Image::initWithImageData(const unsigned char* data, ssize_t dataLength) {

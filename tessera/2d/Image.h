@@ -42,7 +42,8 @@ public:
 
     // Looks the name up through the file utilities and decodes the file.
     bool initWithImageFile(const std::string& path);
-    // As initWithImageFile, with a full path taken as it is.
+    // As initWithImageFile, with a full path taken as it is; safe on any
+    // thread while the main thread uses the file utilities.
     bool initWithImageFileThreadSafe(const std::string& fullPath);
     bool initWithImageData(const unsigned char* data, ssize_t dataLength);
     // Copies width x height RGBA8888 pixels; `dataLength` must cover them.

@@ -1,8 +1,8 @@
 #include "tessera/foundation/Director.h"
 
+#include <GLES2/gl2.h>
 #include <cfloat>
 #include <string>
-#include <GLES2/gl2.h>
 
 #include "tessera/2d/ActionManager.h"
 #include "tessera/2d/DrawPrimitives.h"
@@ -10,9 +10,11 @@
 #include "tessera/2d/Renderer.h"
 #include "tessera/2d/Scene.h"
 #include "tessera/2d/ShaderCache.h"
+#include "tessera/2d/Texture2D.h"
+#include "tessera/2d/TextureCache.h"
 #include "tessera/2d/TransitionScene.h"
-#include "tessera/foundation/Configuration.h"
 #include "tessera/2d/platform/ios/GLView.h"
+#include "tessera/foundation/Configuration.h"
 #include "tessera/foundation/DisplayLinkDirector.h"
 #include "tessera/foundation/EventCustom.h"
 #include "tessera/foundation/EventDispatcher.h"
@@ -78,6 +80,7 @@ bool Director::init() {
     _eventAfterVisit = newDirectorEvent("director_after_visit");
     _eventAfterUpdate = newDirectorEvent("director_after_update");
     _eventProjectionChanged = newDirectorEvent("director_projection_changed");
+    _textureCache = new TextureCache();
     _renderer = new Renderer();
     return true;
 }
@@ -106,6 +109,19 @@ void Director::setDefaultValues() {
     } else if (projection == "custom") {
         _projection = Projection::CUSTOM;
     }
+
+    const std::string pixelFormat =
+        configuration->getValue("tessera.texture.pixel_format_for_png", Value("rgba8888")).asString();
+    if (pixelFormat == "rgba8888") {
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA8888);
+    } else if (pixelFormat == "rgba4444") {
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
+    } else if (pixelFormat == "rgba5551") {
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGB5A1);
+    }
+
+    Texture2D::setPVRImagesHavePremultipliedAlpha(
+        configuration->getValue("tessera.texture.pvrv2_has_alpha_premultiplied", Value(false)).asBool());
 }
 
 Director::~Director() {
@@ -114,6 +130,7 @@ Director::~Director() {
     }
     _scheduler->release();
     _actionManager->release();
+    _textureCache->release();
     delete _eventProjectionChanged;
     delete _eventAfterDraw;
     delete _eventAfterVisit;
@@ -391,7 +408,9 @@ void Director::resume() {
     _nextDeltaTimeZero = true;
 }
 
-void Director::end() { _purgeDirectorInNextLoop = true; }
+void Director::end() {
+    _purgeDirectorInNextLoop = true;
+}
 
 void Director::purgeDirector() {
     _scheduler->unscheduleAll();
@@ -409,6 +428,8 @@ void Director::purgeDirector() {
 
     stopAnimation();
 
+    // The loading thread reads files through the file utilities, dropped next.
+    _textureCache->waitForQuit();
     drawPrimitivesFree();
     ShaderCache::destroyInstance();
     FileUtils::destroyInstance();

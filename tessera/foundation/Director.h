@@ -15,10 +15,11 @@ class GLView;
 class Renderer;
 class Scene;
 class Scheduler;
+class TextureCache;
 
-// Runs the engine: owns the scheduler and the action manager, holds the scene
-// stack with the running and the pending scene, and steps one frame per
-// display-link tick.
+// Runs the engine: owns the scheduler, the action manager and the texture
+// cache, holds the scene stack with the running and the pending scene, and
+// steps one frame per display-link tick.
 class Director : public Ref {
 public:
     enum class Projection { _2D = 0, _3D = 1, CUSTOM = 2 };
@@ -69,6 +70,7 @@ public:
     ActionManager* getActionManager() const { return _actionManager; }
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
     Renderer* getRenderer() const { return _renderer; }
+    TextureCache* getTextureCache() const { return _textureCache; }
     Scene* getRunningScene() const { return _runningScene; }
     double getAnimationInterval() const { return _animationInterval; }
     bool isPaused() const { return _paused; }
@@ -96,6 +98,7 @@ protected:
     EventCustom* _eventAfterUpdate = nullptr;
     float _deltaTime = 0.0f;
     GLView* _openGLView = nullptr;
+    TextureCache* _textureCache = nullptr;
     double _animationInterval = 0.0;
     double _oldAnimationInterval = 0.0;
     bool _displayStats = false;

@@ -83,13 +83,7 @@ GLint boundLevelParameter(int level, GLenum parameter) {
     return value;
 }
 
-class Texture2DGLTest : public testing_support::GLFixture {
-protected:
-    void TearDown() override {
-        Texture2D::setDefaultAlphaPixelFormat(PixelFormat::AUTO);
-        GLFixture::TearDown();
-    }
-};
+using Texture2DGLTest = testing_support::GLFixture;
 
 TEST_F(Texture2DGLTest, UploadsEachLevelWithTheUnpackAlignmentItsRowsAllow) {
     struct Case {
