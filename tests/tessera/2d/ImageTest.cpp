@@ -7,12 +7,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ImageFixtures.h"
 #include "support/StdoutCapture.h"
+#include "tessera/foundation/FileUtils.h"
 
 namespace {
 
@@ -513,6 +517,48 @@ TEST(ImageTgaTest, RepacksSixteenBitPixelsWithTheAlphaBitLowest) {
         decode(concat(image_fixtures::tgaHeader(2, 1, 1, 16, 0x20, ""), transparentRed));
     ASSERT_TRUE(noAlphaBit.ok) << noAlphaBit.log;
     EXPECT_EQ(wordAt(*noAlphaBit.image, 0), kRepacked | 1);
+}
+
+// ---------------------------------------------------------------- files
+
+TEST(ImageFileTest, ReadsAFileByItsPathAndRefusesWhatCannotBeRead) {
+    std::string folder = ::testing::TempDir() + "tessera-images-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string path = folder + "/picture.png";
+    const Bytes file = image_fixtures::encodePNG(pngPicture(PNG_COLOR_TYPE_RGB, 8));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+
+    ImagePtr image(new Image());
+    ASSERT_TRUE(image->initWithImageFile(path));
+    EXPECT_EQ(image->getFilePath(), path);
+    EXPECT_EQ(image->getRenderFormat(), PixelFormat::RGB888);
+    ImagePtr threadSafe(new Image());
+    ASSERT_TRUE(threadSafe->initWithImageFileThreadSafe(path));
+    EXPECT_EQ(pixelsOf(*threadSafe), pixelsOf(*image));
+
+    struct Case {
+        const char* name;
+        std::function<bool(Image*)> init;
+        const char* logged;
+    };
+    const Case refused[] = {
+        {"a missing file",
+         [&folder](Image* other) { return other->initWithImageFile(folder + "/missing.png"); },
+         "tessera: Image::initWithImageFile: cannot read"},
+        {"a name no lookup found, on the loading thread",
+         [](Image* other) { return other->initWithImageFileThreadSafe("picture.png"); },
+         "tessera: Image::initWithImageFile: no file \"picture.png\" among the resources"},
+    };
+    for (const Case& c : refused) {
+        ImagePtr other(new Image());
+        StdoutCapture capture;
+        EXPECT_FALSE(c.init(other.get())) << c.name;
+        const std::string log = capture.finish();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << c.name << " logged: " << log;
+    }
+    tessera::FileUtils::destroyInstance();
+    std::filesystem::remove_all(folder);
 }
 
 // ---------------------------------------------------------------- raw data
