@@ -1,8 +1,8 @@
 #include "tessera/foundation/Director.h"
 
-#include <GLES2/gl2.h>
 #include <cfloat>
 #include <string>
+#include <GLES2/gl2.h>
 
 #include "tessera/2d/ActionManager.h"
 #include "tessera/2d/DrawPrimitives.h"
@@ -13,8 +13,8 @@
 #include "tessera/2d/Texture2D.h"
 #include "tessera/2d/TextureCache.h"
 #include "tessera/2d/TransitionScene.h"
-#include "tessera/2d/platform/ios/GLView.h"
 #include "tessera/foundation/Configuration.h"
+#include "tessera/2d/platform/ios/GLView.h"
 #include "tessera/foundation/DisplayLinkDirector.h"
 #include "tessera/foundation/EventCustom.h"
 #include "tessera/foundation/EventDispatcher.h"
@@ -408,9 +408,7 @@ void Director::resume() {
     _nextDeltaTimeZero = true;
 }
 
-void Director::end() {
-    _purgeDirectorInNextLoop = true;
-}
+void Director::end() { _purgeDirectorInNextLoop = true; }
 
 void Director::purgeDirector() {
     _scheduler->unscheduleAll();

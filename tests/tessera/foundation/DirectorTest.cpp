@@ -48,8 +48,7 @@ public:
     }
 
 private:
-    JournalScene(const std::string& name, std::vector<std::string>* journal)
-        : _name(name), _journal(journal) {}
+    JournalScene(const std::string& name, std::vector<std::string>* journal) : _name(name), _journal(journal) {}
     void note(const char* call) { _journal->push_back(_name + "." + call); }
 
     std::string _name;
@@ -73,8 +72,7 @@ class DirectorTest : public EngineFixture {
 protected:
     // Records the scheduler's deltas, i.e. the frames that updated.
     void recordUpdates() {
-        director->getScheduler()->schedulePerFrame([this](float dt) { updates.push_back(dt); }, &updates, 0,
-                                                   false);
+        director->getScheduler()->schedulePerFrame([this](float dt) { updates.push_back(dt); }, &updates, 0, false);
     }
 
     // Runs `scene` as the first scene and steps past its zero-delta frame and
@@ -103,12 +101,10 @@ TEST_F(DirectorTest, TheFirstTickAfterRunWithSceneDrawsNothingAndTheNextOneEnter
     EXPECT_EQ(director->getTotalFrames(), 0u);
     EXPECT_TRUE(autoreleasedDestroyed) << "the pool is cleared even when the frame draws nothing";
 
-    director->getScheduler()->schedulePerFrame([this](float) { journal.push_back("update"); }, &journal, 0,
-                                               false);
+    director->getScheduler()->schedulePerFrame([this](float) { journal.push_back("update"); }, &journal, 0, false);
     step();
     EXPECT_EQ(director->getRunningScene(), scene);
-    EXPECT_EQ(journal,
-              std::vector<std::string>({"update", "first.onEnter", "first.onEnterTransitionDidFinish"}));
+    EXPECT_EQ(journal, std::vector<std::string>({"update", "first.onEnter", "first.onEnterTransitionDidFinish"}));
     director->getScheduler()->unscheduleUpdate(&journal);
 }
 
@@ -180,9 +176,9 @@ TEST_F(DirectorTest, TwoReplacementsInOneFrameCleanUpTheFirstPendingScene) {
     director->replaceScene(PlainScene::create("dropped", &journal));
     director->replaceScene(PlainScene::create("kept", &journal));
     step();
-    EXPECT_EQ(journal,
-              std::vector<std::string>({"dropped.cleanup", "old.onExitTransitionDidStart", "old.onExit",
-                                        "old.cleanup", "kept.onEnter", "kept.onEnterTransitionDidFinish"}));
+    EXPECT_EQ(journal, std::vector<std::string>({"dropped.cleanup", "old.onExitTransitionDidStart", "old.onExit",
+                                                 "old.cleanup", "kept.onEnter",
+                                                 "kept.onEnterTransitionDidFinish"}));
 }
 
 TEST_F(DirectorTest, ATransitionTakesOverTheExitAndTheEntry) {
@@ -195,8 +191,7 @@ TEST_F(DirectorTest, ATransitionTakesOverTheExitAndTheEntry) {
     journal.clear();
     director->replaceScene(PlainScene::create("new", &journal));
     step();
-    EXPECT_EQ(journal,
-              std::vector<std::string>({"fade.onExitTransitionDidStart", "fade.onExit", "fade.cleanup"}));
+    EXPECT_EQ(journal, std::vector<std::string>({"fade.onExitTransitionDidStart", "fade.onExit", "fade.cleanup"}));
 }
 
 TEST_F(DirectorTest, NullScenesAndAReplacementBeforeAnyRunAreHandled) {
@@ -270,8 +265,8 @@ TEST_F(DirectorTest, EndPurgesAtTheNextStepAndANewDirectorCanBeMade) {
     runFirstScene(PlainScene::create("running", &journal));
     director->end();
     director->mainLoop();
-    EXPECT_EQ(journal, std::vector<std::string>(
-                           {"running.onExitTransitionDidStart", "running.onExit", "running.cleanup"}));
+    EXPECT_EQ(journal, std::vector<std::string>({"running.onExitTransitionDidStart", "running.onExit",
+                                                 "running.cleanup"}));
     director = tessera::Director::getInstance();
     EXPECT_EQ(director->getRunningScene(), nullptr);
     EXPECT_EQ(director->getTotalFrames(), 0u);
