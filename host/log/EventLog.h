@@ -42,7 +42,7 @@ public:
     // Where the stamps come from: the current frame number. Frames are 1/60 s apart.
     void setFrameSource(std::function<int64_t()> frameSource);
 
-    // Main thread or any other: lines are written whole.
+    // Main thread: the stamp is the main thread's frame.
     void add(const std::string& event, const std::vector<Field>& fields = {});
 
 private:
