@@ -10,6 +10,7 @@
 // instruction count (valgrind --tool=callgrind) measures the engine alone.
 
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,13 +21,14 @@
 #include <vector>
 
 #include "bench/GLDriverTimer.h"
-#include "host/gl/HeadlessGLSurface.h"
+#include "host/app/Platform.h"
+#include "host/headless/HeadlessBackend.h"
 #include "tessera/2d/GLStateCache.h"
 #include "tessera/2d/QuadCommand.h"
 #include "tessera/2d/Renderer.h"
 #include "tessera/2d/ShaderCache.h"
-#include "tessera/2d/platform/ios/EAGLViewProtocol.h"
 #include "tessera/2d/platform/ios/GLView.h"
+#include "tessera/2d/platform/ios/TEEAGLView.h"
 #include "tessera/foundation/Director.h"
 
 namespace {
@@ -115,31 +117,7 @@ double nanoseconds(Clock::duration duration) {
     return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(duration).count());
 }
 
-// The platform view over the bench's headless surface.
-class SurfaceView : public tessera::EAGLViewProtocol {
-public:
-    static SurfaceView* create(host::GLSurface* surface) {
-        auto* view = new SurfaceView(surface);
-        view->autorelease();
-        return view;
-    }
-
-    int getWidth() const override { return _surface->getBackingWidth(); }
-    int getHeight() const override { return _surface->getBackingHeight(); }
-    float getContentScaleFactor() const override { return 1.0f; }
-    void swapBuffers() override { _surface->present(); }
-    void makeCurrent() override { _surface->makeCurrent(); }
-    void becomeFirstResponder() override {}
-    void resignFirstResponder() override {}
-    void removeFromSuperview() override {}
-
-private:
-    explicit SurfaceView(host::GLSurface* surface) : _surface(surface) {}
-
-    host::GLSurface* _surface;
-};
-
-void run(int count, int frames, host::GLSurface& surface, GLuint texture, tessera::GLProgram* program) {
+void run(int count, int frames, tessera::TEEAGLView& view, GLuint texture, tessera::GLProgram* program) {
     tessera::Renderer* renderer = tessera::Director::getInstance()->getRenderer();
     std::vector<MovingQuad> quads = makeQuads(count);
     double engineNanoseconds = 0.0;
@@ -153,7 +131,7 @@ void run(int count, int frames, host::GLSurface& surface, GLuint texture, tesser
         renderer->render();
         const Clock::time_point rendered = Clock::now();
         const double driver = static_cast<double>(bench::driverNanoseconds());
-        surface.present();
+        view.swapBuffers();
         glFinish();
         const Clock::time_point finished = Clock::now();
         if (frame >= kWarmUpFrames) {
@@ -185,12 +163,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::unique_ptr<host::HeadlessGLSurface> surface = host::HeadlessGLSurface::create(kWidth, kHeight);
-    if (!surface) {
-        return 1;
-    }
+    // The engine's view on a headless platform of the 4-inch phone, as the game draws.
+    host::Platform platform(std::make_unique<host::HeadlessBackend>(host::HeadlessBackend::Options{}),
+                            host::DeviceProfile::fourInchPhone());
+    tessera::TEEAGLView* view = tessera::TEEAGLView::viewWithFrame(
+        platform.screenBounds(), tessera::TEEAGLView::kEAGLColorFormatRGB565, GL_DEPTH24_STENCIL8_OES, false,
+        false, 0);
     tessera::Director* director = tessera::Director::getInstance();
-    director->setOpenGLView(tessera::GLView::createWithEAGLView(SurfaceView::create(surface.get())));
+    director->setOpenGLView(tessera::GLView::createWithEAGLView(view));
     bench::installDriverTimers();
     const GLuint texture = makeTexture();
     tessera::GLProgram* program =
@@ -199,7 +179,7 @@ int main(int argc, char** argv) {
     std::printf("%d frames at %dx%d, %s\n", frames, kWidth, kHeight,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     for (int count : {1000, 10000, 50000}) {
-        run(count, frames, *surface, texture, program);
+        run(count, frames, *view, texture, program);
     }
     return 0;
 }
