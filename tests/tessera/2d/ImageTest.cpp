@@ -334,6 +334,17 @@ TEST(ImageJpegTest, DecodesBaselineAndProgressiveGreyAndColourFiles) {
     }
 }
 
+TEST(ImageJpegTest, DecodesDespiteWarningsThatLeaveThePixelsWhole) {
+    const Rgb colours[4] = {{250, 10, 10}, {10, 250, 10}, {10, 10, 250}, {128, 128, 128}};
+    Bytes file = image_fixtures::encodeJPEG(32, 32, 3, quadrants(3, colours), false);
+    // The JFIF segment follows the start of image: FF E0, length, "JFIF", 0, major version.
+    ASSERT_EQ(std::string(file.begin() + 6, file.begin() + 10), "JFIF");
+    file[11] = 9;
+    const Decoded decoded = decode(file);
+    ASSERT_TRUE(decoded.ok) << decoded.log;
+    EXPECT_TRUE(near(decoded.image->getData() + (8 * 32 + 8) * 3, colours[0], 3, 4));
+}
+
 // ---------------------------------------------------------------- TIFF
 
 TEST(ImageTiffTest, DecodesToPremultipliedRgbaTopRowFirst) {
