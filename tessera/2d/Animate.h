@@ -11,9 +11,10 @@ namespace tessera {
 class Animation;
 class SpriteFrame;
 
-// Shows an animation's frames on a sprite, each from its share of the loop
-// on; the target must be a sprite. With the animation's restore flag set the
-// sprite shows its earlier picture again when the action stops.
+// Shows an animation's frames on a sprite, each from the point of the loop
+// that the delay units of the frames before it reach; the target must be a
+// sprite. With the animation's restore flag set the sprite shows its earlier
+// picture again when the action stops.
 class Animate : public ActionInterval {
 public:
     // Null for a null animation.
