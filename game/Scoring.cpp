@@ -11,14 +11,16 @@ struct RankWindow {
 constexpr double kFramesPerSecond = 60.0;
 
 constexpr RankWindow kRankWindows[] = {
-    {0.3, {0, "s", 25}},
-    {0.7, {1, "a", 20}},
-    {1.0, {2, "b", 15}},
-    {1.6, {3, "c", 10}},
+    {0.3, {0, 25}},
+    {0.7, {1, 20}},
+    {1.0, {2, 15}},
+    {1.6, {3, 10}},
 };
 
-constexpr Rank kRankD{4, "d", 0};
-constexpr Rank kRankE{5, "e", 0};
+constexpr Rank kRankD{4, 0};
+constexpr Rank kRankE{kGradeIndexE, 0};
+
+constexpr const char* kRankLetters[] = {"s", "a", "b", "c", "d", "e"};
 
 // A course with this many knocks is graded 0 whatever its score.
 constexpr int kKnockLimit = 20;
@@ -35,6 +37,10 @@ Rank rankForFrames(int frames) {
         }
     }
     return kRankD;
+}
+
+const char* rankLetter(int gradeIndex) {
+    return kRankLetters[gradeIndex];
 }
 
 int gradeFor(int score, int knockCount) {
