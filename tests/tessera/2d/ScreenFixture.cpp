@@ -10,6 +10,8 @@ void ScreenFixture::SetUp() {
     EngineFixture::SetUp();
     view = tessera::GLView::createWithEAGLView(FakeEAGLView::create(1136, 640));
     director->setOpenGLView(view);
+    // As the game sets it: one point is one pixel, exactly.
+    director->setProjection(tessera::Director::Projection::_2D);
     scene = tessera::Scene::create();
     director->runWithScene(scene);
     steps(2);  // the zero-delta frame, then the entry

@@ -15,9 +15,9 @@ class Node;
 namespace testing_support {
 
 // A running scene on a 1136 x 640 GL view over a platform view that draws
-// nothing, so nodes that draw no GL of their own can be driven by touches at
-// view points (pixels from the top-left corner, y downwards) as the phone
-// gives them.
+// nothing, under the 2-D projection, so nodes that draw no GL of their own can
+// be driven by touches at view points (pixels from the top-left corner, y
+// downwards) as the phone gives them.
 class ScreenFixture : public EngineFixture {
 protected:
     void SetUp() override;
