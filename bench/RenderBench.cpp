@@ -1,8 +1,9 @@
-// Renders N moving textured quads of one texture at 1136x640 headless and
-// prints, for each N, the draw calls of a frame, the engine's own CPU time per
-// frame (moving the quads, filling their commands, sorting, batching and
-// filling the vertex buffer, without the time spent inside the GL driver) and
-// the whole frame's time until the GL work has finished.
+// Renders N moving sprites of one PNG picture at 1136x640 headless, through
+// the scene graph, and prints, for each N, the draw calls of a frame, the
+// engine's own CPU time per frame (moving the sprites; visiting the scene:
+// their transforms, culling and commands; sorting, batching and filling the
+// vertex buffer; without the time spent inside the GL driver) and the whole
+// frame's time until the GL work has finished.
 //
 //   render_bench [--frames N]
 //
@@ -10,24 +11,31 @@
 // instruction count (valgrind --tool=callgrind) measures the engine alone.
 
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bench/GLDriverTimer.h"
-#include "host/gl/HeadlessGLSurface.h"
-#include "tessera/2d/GLStateCache.h"
-#include "tessera/2d/QuadCommand.h"
+#include "host/gl/Frame.h"
+#include "host/app/Platform.h"
+#include "host/headless/HeadlessBackend.h"
 #include "tessera/2d/Renderer.h"
-#include "tessera/2d/ShaderCache.h"
-#include "tessera/2d/platform/ios/EAGLViewProtocol.h"
+#include "tessera/2d/Scene.h"
+#include "tessera/2d/Sprite.h"
 #include "tessera/2d/platform/ios/GLView.h"
+#include "tessera/2d/platform/ios/TEEAGLView.h"
+#include "tessera/foundation/AutoreleasePool.h"
 #include "tessera/foundation/Director.h"
+#include "tessera/foundation/PoolManager.h"
 
 namespace {
 
@@ -35,79 +43,81 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 1136;
 constexpr int kHeight = 640;
-constexpr float kQuadSide = 16.0f;
-constexpr int kTextureSide = 16;
+constexpr int kPictureSide = 16;
+constexpr float kHalfSide = kPictureSide / 2.0f;
 constexpr int kWarmUpFrames = 10;
 constexpr int kDefaultFrames = 120;
 
-struct MovingQuad {
-    tessera::V3F_C4B_T2F_Quad quad;
-    tessera::QuadCommand command;
+struct MovingSprite {
+    tessera::Sprite* sprite;
     float x;
     float y;
     float dx;
     float dy;
 };
 
-GLuint makeTexture() {
-    std::vector<uint8_t> pixels(kTextureSide * kTextureSide * 4);
-    for (int index = 0; index < kTextureSide * kTextureSide; ++index) {
-        const bool light = ((index / kTextureSide) + index) % 2 == 0;
-        pixels[index * 4 + 0] = light ? 255 : 40;
-        pixels[index * 4 + 1] = light ? 200 : 40;
-        pixels[index * 4 + 2] = 60;
-        pixels[index * 4 + 3] = 255;
+// A checkered picture in a file of its own; removed when the bench ends.
+class PictureFile {
+public:
+    PictureFile()
+        : _path(
+              (std::filesystem::temp_directory_path() / ("render_bench_" + std::to_string(getpid()) + ".png"))
+                  .string()) {
+        host::Frame picture;
+        picture.width = kPictureSide;
+        picture.height = kPictureSide;
+        picture.rgba.resize(kPictureSide * kPictureSide * 4);
+        for (int index = 0; index < kPictureSide * kPictureSide; ++index) {
+            const bool light = ((index / kPictureSide) + index) % 2 == 0;
+            picture.rgba[index * 4 + 0] = light ? 255 : 40;
+            picture.rgba[index * 4 + 1] = light ? 200 : 40;
+            picture.rgba[index * 4 + 2] = 60;
+            picture.rgba[index * 4 + 3] = 255;
+        }
+        _written = host::writePNG(picture, _path);
     }
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    tessera::GL::bindTexture2D(texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTextureSide, kTextureSide, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    return texture;
-}
+    ~PictureFile() { std::remove(_path.c_str()); }
+    PictureFile(const PictureFile&) = delete;
+    PictureFile& operator=(const PictureFile&) = delete;
 
-std::vector<MovingQuad> makeQuads(int count) {
+    bool written() const { return _written; }
+    const std::string& path() const { return _path; }
+
+private:
+    std::string _path;
+    bool _written;
+};
+
+// Sprites of the picture at random places in the scene, with random speeds.
+std::vector<MovingSprite> makeSprites(int count, const std::string& picture, tessera::Scene* scene) {
     std::mt19937 random(7);
-    std::uniform_real_distribution<float> xs(0.0f, kWidth - kQuadSide);
-    std::uniform_real_distribution<float> ys(0.0f, kHeight - kQuadSide);
+    std::uniform_real_distribution<float> xs(kHalfSide, kWidth - kHalfSide);
+    std::uniform_real_distribution<float> ys(kHalfSide, kHeight - kHalfSide);
     std::uniform_real_distribution<float> speeds(-3.0f, 3.0f);
-    const tessera::Color4B white(255, 255, 255, 255);
-    std::vector<MovingQuad> quads(static_cast<size_t>(count));
-    for (MovingQuad& moving : quads) {
-        moving.quad.tl = {{0.0f, kQuadSide, 0.0f}, white, {0.0f, 0.0f}};
-        moving.quad.bl = {{0.0f, 0.0f, 0.0f}, white, {0.0f, 1.0f}};
-        moving.quad.tr = {{kQuadSide, kQuadSide, 0.0f}, white, {1.0f, 0.0f}};
-        moving.quad.br = {{kQuadSide, 0.0f, 0.0f}, white, {1.0f, 1.0f}};
+    std::vector<MovingSprite> sprites(static_cast<size_t>(count));
+    for (MovingSprite& moving : sprites) {
+        moving.sprite = tessera::Sprite::create(picture);
         moving.x = xs(random);
         moving.y = ys(random);
         moving.dx = speeds(random);
         moving.dy = speeds(random);
+        scene->addChild(moving.sprite);
     }
-    return quads;
+    return sprites;
 }
 
-// Moves every quad, bouncing off the edges, and queues its command with its
-// new model-view transform, as a moving sprite does in its draw.
-void queueFrame(std::vector<MovingQuad>& quads, tessera::Renderer* renderer, GLuint texture,
-                tessera::GLProgram* program) {
-    tmMat4 modelView;
-    tmMat4Identity(&modelView);
-    for (MovingQuad& moving : quads) {
+// Moves every sprite, bouncing off the edges, as the game's move actions do.
+void moveSprites(std::vector<MovingSprite>& sprites) {
+    for (MovingSprite& moving : sprites) {
         moving.x += moving.dx;
         moving.y += moving.dy;
-        if (moving.x < 0.0f || moving.x > kWidth - kQuadSide) {
+        if (moving.x < kHalfSide || moving.x > kWidth - kHalfSide) {
             moving.dx = -moving.dx;
         }
-        if (moving.y < 0.0f || moving.y > kHeight - kQuadSide) {
+        if (moving.y < kHalfSide || moving.y > kHeight - kHalfSide) {
             moving.dy = -moving.dy;
         }
-        modelView.mat[12] = moving.x;
-        modelView.mat[13] = moving.y;
-        moving.command.init(0.0f, texture, program, tessera::BlendFunc::ALPHA_PREMULTIPLIED, &moving.quad, 1,
-                            modelView);
-        renderer->addCommand(&moving.command);
+        moving.sprite->setPosition(moving.x, moving.y);
     }
 }
 
@@ -115,33 +125,13 @@ double nanoseconds(Clock::duration duration) {
     return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(duration).count());
 }
 
-// The platform view over the bench's headless surface.
-class SurfaceView : public tessera::EAGLViewProtocol {
-public:
-    static SurfaceView* create(host::GLSurface* surface) {
-        auto* view = new SurfaceView(surface);
-        view->autorelease();
-        return view;
-    }
-
-    int getWidth() const override { return _surface->getBackingWidth(); }
-    int getHeight() const override { return _surface->getBackingHeight(); }
-    float getContentScaleFactor() const override { return 1.0f; }
-    void swapBuffers() override { _surface->present(); }
-    void makeCurrent() override { _surface->makeCurrent(); }
-    void becomeFirstResponder() override {}
-    void resignFirstResponder() override {}
-    void removeFromSuperview() override {}
-
-private:
-    explicit SurfaceView(host::GLSurface* surface) : _surface(surface) {}
-
-    host::GLSurface* _surface;
-};
-
-void run(int count, int frames, host::GLSurface& surface, GLuint texture, tessera::GLProgram* program) {
+void run(int count, int frames, tessera::TEEAGLView& view, const std::string& picture) {
     tessera::Renderer* renderer = tessera::Director::getInstance()->getRenderer();
-    std::vector<MovingQuad> quads = makeQuads(count);
+    tessera::Scene* scene = tessera::Scene::create();
+    scene->retain();
+    std::vector<MovingSprite> sprites = makeSprites(count, picture, scene);
+    tessera::PoolManager::getInstance()->getCurrentPool()->clear();
+
     double engineNanoseconds = 0.0;
     double frameNanoseconds = 0.0;
     for (int frame = 0; frame < kWarmUpFrames + frames; ++frame) {
@@ -149,11 +139,12 @@ void run(int count, int frames, host::GLSurface& surface, GLuint texture, tesser
         glFinish();
         bench::resetDriverTime();
         const Clock::time_point start = Clock::now();
-        queueFrame(quads, renderer, texture, program);
+        moveSprites(sprites);
+        scene->visit();
         renderer->render();
         const Clock::time_point rendered = Clock::now();
         const double driver = static_cast<double>(bench::driverNanoseconds());
-        surface.present();
+        view.swapBuffers();
         glFinish();
         const Clock::time_point finished = Clock::now();
         if (frame >= kWarmUpFrames) {
@@ -162,10 +153,11 @@ void run(int count, int frames, host::GLSurface& surface, GLuint texture, tesser
         }
     }
     const double engine = engineNanoseconds / frames;
-    std::printf("N=%6d  draw calls %3d  engine %9.1f us/frame = %6.1f ns/quad  whole frame %8.2f ms\n", count,
-                renderer->getDrawnBatches(), engine / 1000.0, engine / count,
+    std::printf("N=%6d  draw calls %3d  engine %9.1f us/frame = %6.1f ns/sprite  whole frame %8.2f ms\n",
+                count, renderer->getDrawnBatches(), engine / 1000.0, engine / count,
                 frameNanoseconds / frames / 1e6);
     std::fflush(stdout);
+    scene->release();
 }
 
 }  // namespace
@@ -185,21 +177,24 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::unique_ptr<host::HeadlessGLSurface> surface = host::HeadlessGLSurface::create(kWidth, kHeight);
-    if (!surface) {
+    // The engine's view on a headless platform of the 4-inch phone, as the game draws.
+    host::Platform platform(std::make_unique<host::HeadlessBackend>(host::HeadlessBackend::Options{}),
+                            host::DeviceProfile::fourInchPhone());
+    tessera::TEEAGLView* view = tessera::TEEAGLView::viewWithFrame(
+        platform.screenBounds(), tessera::TEEAGLView::kEAGLColorFormatRGB565, GL_DEPTH24_STENCIL8_OES, false,
+        false, 0);
+    const PictureFile picture;
+    if (!picture.written()) {
         return 1;
     }
     tessera::Director* director = tessera::Director::getInstance();
-    director->setOpenGLView(tessera::GLView::createWithEAGLView(SurfaceView::create(surface.get())));
+    director->setOpenGLView(tessera::GLView::createWithEAGLView(view));
     bench::installDriverTimers();
-    const GLuint texture = makeTexture();
-    tessera::GLProgram* program =
-        tessera::ShaderCache::getInstance()->getProgram("ShaderPositionTextureColor_noMVP");
 
     std::printf("%d frames at %dx%d, %s\n", frames, kWidth, kHeight,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     for (int count : {1000, 10000, 50000}) {
-        run(count, frames, *surface, texture, program);
+        run(count, frames, *view, picture.path());
     }
     return 0;
 }

@@ -15,6 +15,9 @@ public:
     // Makes the context current on the calling thread and this surface the
     // current one.
     virtual bool makeCurrent() = 0;
+    // The framebuffer the engine draws into: 0, the drawable itself, unless a
+    // backend draws off-screen and shows the result at present.
+    virtual unsigned int getFramebuffer() const { return 0; }
     // The colour buffer's size in pixels.
     virtual int getBackingWidth() const = 0;
     virtual int getBackingHeight() const = 0;

@@ -19,8 +19,8 @@ struct ColourBits {
     EGLint blue;
 };
 
-// The phone's colour buffer first.
-constexpr ColourBits kPreferredColours[] = {{5, 6, 5}, {8, 8, 8}};
+constexpr ColourBits kRGB565 = {5, 6, 5};
+constexpr ColourBits kRGB888 = {8, 8, 8};
 
 void report(const char* what) {
     std::fprintf(stderr, "host: headless GL surface: %s (EGL error 0x%04X)\n", what,
@@ -33,7 +33,7 @@ bool hasAttribute(EGLDisplay display, EGLConfig config, EGLint attribute, EGLint
 }
 
 // eglChooseConfig ranks deeper colour first, so the exact match is picked by hand.
-EGLConfig chooseConfig(EGLDisplay display) {
+EGLConfig chooseConfig(EGLDisplay display, ColourFormat colour) {
     const EGLint attributes[] = {EGL_SURFACE_TYPE,   EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
                                  EGL_OPENGL_ES2_BIT, EGL_DEPTH_SIZE,  kDepthBits,
                                  EGL_STENCIL_SIZE,   kStencilBits,    EGL_NONE};
@@ -43,7 +43,9 @@ EGLConfig chooseConfig(EGLDisplay display) {
     }
     std::unique_ptr<EGLConfig[]> configs(new EGLConfig[static_cast<size_t>(count)]);
     eglChooseConfig(display, attributes, configs.get(), count, &count);
-    for (const ColourBits& bits : kPreferredColours) {
+    const ColourBits preferred[] = {colour == ColourFormat::RGB565 ? kRGB565 : kRGB888,
+                                    colour == ColourFormat::RGB565 ? kRGB888 : kRGB565};
+    for (const ColourBits& bits : preferred) {
         for (EGLint index = 0; index < count; ++index) {
             EGLConfig config = configs[static_cast<size_t>(index)];
             if (hasAttribute(display, config, EGL_RED_SIZE, bits.red) &&
@@ -75,14 +77,23 @@ EGLDisplay openSurfacelessDisplay() {
 }  // namespace
 
 std::unique_ptr<HeadlessGLSurface> HeadlessGLSurface::create(int width, int height) {
+    SurfaceRequest request;
+    request.width = width;
+    request.height = height;
+    return create(request);
+}
+
+std::unique_ptr<HeadlessGLSurface> HeadlessGLSurface::create(const SurfaceRequest& request) {
     std::unique_ptr<HeadlessGLSurface> surface(new HeadlessGLSurface());
-    if (!surface->open(width, height)) {
+    if (!surface->open(request)) {
         return nullptr;
     }
     return surface;
 }
 
-bool HeadlessGLSurface::open(int width, int height) {
+bool HeadlessGLSurface::open(const SurfaceRequest& request) {
+    const int width = request.width;
+    const int height = request.height;
     if (width <= 0 || height <= 0) {
         std::fprintf(stderr, "host: headless GL surface: invalid size %dx%d\n", width, height);
         return false;
@@ -101,7 +112,7 @@ bool HeadlessGLSurface::open(int width, int height) {
         report("OpenGL ES is not available");
         return false;
     }
-    EGLConfig config = chooseConfig(display);
+    EGLConfig config = chooseConfig(display, request.colour);
     if (config == nullptr) {
         report("no configuration with a colour buffer and 24/8 depth-stencil");
         return false;

@@ -3,13 +3,14 @@
 #include <memory>
 
 #include "host/gl/GLSurface.h"
+#include "host/gl/SurfaceRequest.h"
 
 namespace host {
 
 // A GL surface with no window: EGL on Mesa's surfaceless platform (no X
-// server, no environment variable), an off-screen RGB565 colour buffer
-// (RGBA8888 where the driver has no RGB565 configuration) with 24-bit depth
-// and 8-bit stencil.
+// server, no environment variable), an off-screen colour buffer of the
+// requested format (the other one where the driver lacks it) with 24-bit
+// depth and 8-bit stencil.
 class HeadlessGLSurface : public GLSurface {
 public:
     static constexpr int kDefaultWidth = 1136;
@@ -18,6 +19,7 @@ public:
     // Null, with the reason on standard error, when EGL cannot give an
     // ES 2.0 context of that size.
     static std::unique_ptr<HeadlessGLSurface> create(int width = kDefaultWidth, int height = kDefaultHeight);
+    static std::unique_ptr<HeadlessGLSurface> create(const SurfaceRequest& request);
 
     ~HeadlessGLSurface() override;
 
@@ -29,7 +31,7 @@ public:
 
 private:
     HeadlessGLSurface() = default;
-    bool open(int width, int height);
+    bool open(const SurfaceRequest& request);
 
     // EGL's handles, kept opaque so that EGL's headers stay inside host/.
     void* _display = nullptr;

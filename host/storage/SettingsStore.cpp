@@ -16,7 +16,7 @@
 
 #include "host/log/Log.h"
 #include "host/storage/Folders.h"
-#include "host/storage/Language.h"
+#include "host/storage/PreferredLanguages.h"
 
 namespace host {
 

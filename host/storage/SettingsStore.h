@@ -23,7 +23,7 @@ namespace host {
 class SettingsStore {
 public:
     static constexpr const char* kFileName = "defaults.plist";
-    // Answered from the environment (Language.h) until a value is stored.
+    // Answered from the environment (PreferredLanguages.h) until a value is stored.
     static constexpr const char* kLanguagesKey = "AppleLanguages";
 
     // The standard store, in settingsFolder()/defaults.plist, made on first use.

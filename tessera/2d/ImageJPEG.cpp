@@ -1,6 +1,9 @@
 #include <cstdio>
-// jpeglib.h needs FILE and size_t declared before it.
+// jpeglib.h needs FILE and size_t declared before it, and jerror.h the
+// library's configuration from jpeglib.h.
 #include <jpeglib.h>
+
+#include <jerror.h>
 
 #include <csetjmp>
 
@@ -23,10 +26,28 @@ struct JpegErrorManager {
     longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->escape, 1);
 }
 
-// The library warns and carries on over corrupt or missing data, padding the
-// picture with grey; such a file is refused instead, like any other damage.
+bool isCorruptDataWarning(int code) {
+    switch (code) {
+        case JWRN_ARITH_BAD_CODE:
+        case JWRN_BOGUS_PROGRESSION:
+        case JWRN_EXTRANEOUS_DATA:
+        case JWRN_HIT_MARKER:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_JPEG_EOF:
+        case JWRN_MUST_RESYNC:
+        case JWRN_NOT_SEQUENTIAL:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The library warns and carries on over corrupt or missing image data,
+// padding the picture with grey; such a file is refused instead, like any
+// other damage. Other warnings (an unknown JFIF revision, a bad colour
+// profile) leave the pixels whole.
 void refuseCorruptData(j_common_ptr info, int level) {
-    if (level < 0) {
+    if (level < 0 && isCorruptDataWarning(info->err->msg_code)) {
         logAndEscape(info);
     }
 }

@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "tessera/2d/Image.h"
 #include "tessera/foundation/Log.h"
@@ -12,6 +13,14 @@ namespace tessera {
 namespace {
 
 constexpr size_t kSignatureLength = 8;
+// The ancillary chunks that do not shape the decoded samples (tRNS does, and
+// is read). They, and chunks libpng does not know, are skipped unread:
+// libpng would allocate and clear a buffer of whatever size such a chunk
+// states, a gigabyte for a few bytes of file, before finding the file too
+// short for it.
+constexpr png_byte kSkippedChunks[][5] = {"bKGD", "cHRM", "eXIf", "gAMA", "hIST", "iCCP",
+                                          "iTXt", "oFFs", "pCAL", "pHYs", "sBIT", "sCAL",
+                                          "sPLT", "sRGB", "tEXt", "tIME", "zTXt"};
 
 struct PngSource {
     const unsigned char* data;
@@ -98,6 +107,9 @@ bool Image::initWithPngData(const unsigned char* data, ssize_t dataLength) {
         return false;
     }
 
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks[0],
+                                static_cast<int>(std::size(kSkippedChunks)));
     PngSource source = {data, static_cast<size_t>(dataLength), 0};
     png_set_read_fn(png, &source, readFromMemory);
     png_read_info(png, info);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "tessera/2d/ActionManager.h"
+#include "tessera/2d/GLProgram.h"
 #include "tessera/foundation/ComponentContainer.h"
 #include "tessera/foundation/Director.h"
 #include "tessera/foundation/EventDispatcher.h"
@@ -62,6 +63,10 @@ Node::~Node() {
     if (_userObject != nullptr) {
         _userObject->release();
         _userObject = nullptr;
+    }
+    if (_shaderProgram != nullptr) {
+        _shaderProgram->release();
+        _shaderProgram = nullptr;
     }
     for (Node* child : _children) {
         child->_parent = nullptr;
@@ -447,6 +452,16 @@ void Node::setUserObject(Ref* userObject) {
         _userObject->release();
     }
     _userObject = userObject;
+}
+
+void Node::setShaderProgram(GLProgram* program) {
+    if (program != nullptr) {
+        program->retain();
+    }
+    if (_shaderProgram != nullptr) {
+        _shaderProgram->release();
+    }
+    _shaderProgram = program;
 }
 
 // Entering and leaving

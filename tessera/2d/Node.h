@@ -22,6 +22,7 @@ class ActionManager;
 class Component;
 class ComponentContainer;
 class EventDispatcher;
+class GLProgram;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -146,6 +147,10 @@ public:
     virtual Ref* getUserObject() { return _userObject; }
     virtual const Ref* getUserObject() const { return _userObject; }
     virtual void setUserObject(Ref* userObject);
+    // Retained; the program the node's draw uses.
+    virtual GLProgram* getShaderProgram() { return _shaderProgram; }
+    virtual const GLProgram* getShaderProgram() const { return _shaderProgram; }
+    virtual void setShaderProgram(GLProgram* program);
 
     // Entering and leaving the running scene.
     virtual bool isRunning() const { return _running; }
@@ -289,6 +294,7 @@ protected:
     int _tag = -1;
     void* _userData = nullptr;
     Ref* _userObject = nullptr;
+    GLProgram* _shaderProgram = nullptr;
     int _orderOfArrival = 0;
     Scheduler* _scheduler;
     ActionManager* _actionManager;

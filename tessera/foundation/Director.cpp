@@ -5,11 +5,13 @@
 #include <GLES2/gl2.h>
 
 #include "tessera/2d/ActionManager.h"
+#include "tessera/2d/AnimationCache.h"
 #include "tessera/2d/DrawPrimitives.h"
 #include "tessera/2d/GLStateCache.h"
 #include "tessera/2d/Renderer.h"
 #include "tessera/2d/Scene.h"
 #include "tessera/2d/ShaderCache.h"
+#include "tessera/2d/SpriteFrameCache.h"
 #include "tessera/2d/Texture2D.h"
 #include "tessera/2d/TextureCache.h"
 #include "tessera/2d/TransitionScene.h"
@@ -429,6 +431,8 @@ void Director::purgeDirector() {
     // The loading thread reads files through the file utilities, dropped next.
     _textureCache->waitForQuit();
     drawPrimitivesFree();
+    AnimationCache::destroyInstance();
+    SpriteFrameCache::destroyInstance();
     ShaderCache::destroyInstance();
     FileUtils::destroyInstance();
     Configuration::destroyInstance();

@@ -23,8 +23,14 @@ public:
 
     void swapBuffers() override { note("swapBuffers"); }
     void makeCurrent() override { note("makeCurrent"); }
-    void becomeFirstResponder() override { note("becomeFirstResponder"); }
-    void resignFirstResponder() override { note("resignFirstResponder"); }
+    bool becomeFirstResponder() override {
+        note("becomeFirstResponder");
+        return true;
+    }
+    bool resignFirstResponder() override {
+        note("resignFirstResponder");
+        return true;
+    }
     void removeFromSuperview() override { note("removeFromSuperview"); }
 
     float contentScaleFactor = 1.0f;

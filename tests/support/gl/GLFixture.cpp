@@ -1,12 +1,15 @@
 #include "support/gl/GLFixture.h"
 
+#include <GLES2/gl2ext.h>
+
 #include <cstdlib>
 #include <string>
 
 #include "support/gl/GLTestSurface.h"
-#include "support/gl/SurfaceView.h"
-#include "tessera/2d/platform/ios/GLView.h"
+#include "support/host/TestPlatform.h"
 #include "tessera/2d/GLStateCache.h"
+#include "tessera/2d/platform/ios/GLView.h"
+#include "tessera/2d/platform/ios/TEEAGLView.h"
 #include "tessera/foundation/Size.h"
 
 namespace testing_support {
@@ -28,9 +31,12 @@ std::string framePath(const char* folder, int index) {
 
 void GLFixture::SetUp() {
     EngineFixture::SetUp();
-    host::GLSurface* surface = sharedGLSurface();
-    ASSERT_NE(surface, nullptr) << "no headless GL context";
-    director->setOpenGLView(tessera::GLView::createWithEAGLView(SurfaceView::create(surface)));
+    ASSERT_NE(sharedGLSurface(), nullptr) << "no headless GL context";
+    _platform = makeTestPlatform(clock, TestSurfaces::Shared);
+    auto* view = tessera::TEEAGLView::viewWithFrame(_platform->screenBounds(),
+                                                    tessera::TEEAGLView::kEAGLColorFormatRGB565,
+                                                    GL_DEPTH24_STENCIL8_OES, false, false, 0);
+    director->setOpenGLView(tessera::GLView::createWithEAGLView(view));
 }
 
 void GLFixture::TearDown() {
@@ -38,6 +44,7 @@ void GLFixture::TearDown() {
         tessera::GL::deleteTexture(texture);
     }
     EngineFixture::TearDown();
+    _platform.reset();
 }
 
 host::Frame GLFixture::readFrame() {

@@ -2,18 +2,21 @@
 
 #include <GLES2/gl2.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "host/app/Platform.h"
 #include "host/gl/Frame.h"
 #include "support/EngineFixture.h"
 #include "tessera/foundation/Color4B.h"
 
 namespace testing_support {
 
-// A fresh director on a fake clock whose GL side is set up on the shared
-// headless surface: window size 1136x640, GPU information gathered, GL
-// defaults set, the renderer's buffers made. Set TESSERA_TEST_FRAMES to a
+// A fresh director on a fake clock whose GL side is set up as the shell sets
+// it up, on a headless platform: the engine's view over the shared headless
+// surface, window size 1136x640, GPU information gathered, GL defaults set,
+// the renderer's buffers made. Set TESSERA_TEST_FRAMES to a
 // folder to get every frame a test reads back as a PNG there.
 class GLFixture : public EngineFixture {
 protected:
@@ -29,6 +32,7 @@ protected:
     GLuint makeSolidTexture(tessera::Color4B colour);
 
 private:
+    std::unique_ptr<host::Platform> _platform;
     std::vector<GLuint> _textures;
     int _framesRead = 0;
 };

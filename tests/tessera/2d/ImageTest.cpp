@@ -234,6 +234,39 @@ TEST(ImagePngTest, DecodesEveryColourTypeAndBitDepthToEightBitSamples) {
     }
 }
 
+// A PNG chunk with its CRC.
+Bytes pngChunk(const char* type, const Bytes& content) {
+    Bytes chunk;
+    const uint32_t length = static_cast<uint32_t>(content.size());
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        chunk.push_back(static_cast<unsigned char>(length >> shift));
+    }
+    chunk.insert(chunk.end(), type, type + 4);
+    chunk.insert(chunk.end(), content.begin(), content.end());
+    const uLong crc = crc32(crc32(0, nullptr, 0), chunk.data() + 4, static_cast<uInt>(chunk.size() - 4));
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        chunk.push_back(static_cast<unsigned char>(crc >> shift));
+    }
+    return chunk;
+}
+
+// The file with `chunk` inserted after its header.
+Bytes withChunkAfterHeader(const Bytes& file, const Bytes& chunk) {
+    return concat(concat(slice(file, 0, 33), chunk), slice(file, 33, file.size()));
+}
+
+TEST(ImagePngTest, SkipsTheChunksThatDoNotShapeTheSamples) {
+    const PngPicture picture = pngPicture(PNG_COLOR_TYPE_RGB_ALPHA, 8);
+    const Bytes plain = image_fixtures::encodePNG(picture);
+    Bytes withChunks = withChunkAfterHeader(plain, pngChunk("gAMA", {0, 0, 0xB1, 0x8F}));
+    withChunks =
+        withChunkAfterHeader(withChunks, pngChunk("tEXt", bytesOf(std::string("Title\0a test", 12))));
+    withChunks = withChunkAfterHeader(withChunks, pngChunk("prVt", {1, 2, 3}));
+    const Decoded decoded = decode(withChunks);
+    ASSERT_TRUE(decoded.ok) << decoded.log;
+    EXPECT_EQ(pixelsOf(*decoded.image), expectedPixels(picture));
+}
+
 TEST(ImagePngTest, KeepsTheTopRowFirstAndTheSamplesUnpremultiplied) {
     PngPicture picture;
     picture.width = 1;
@@ -332,6 +365,17 @@ TEST(ImageJpegTest, DecodesBaselineAndProgressiveGreyAndColourFiles) {
                 << c.name << ", quadrant " << quadrant;
         }
     }
+}
+
+TEST(ImageJpegTest, DecodesDespiteWarningsThatLeaveThePixelsWhole) {
+    const Rgb colours[4] = {{250, 10, 10}, {10, 250, 10}, {10, 10, 250}, {128, 128, 128}};
+    Bytes file = image_fixtures::encodeJPEG(32, 32, 3, quadrants(3, colours), false);
+    // The JFIF segment follows the start of image: FF E0, length, "JFIF", 0, major version.
+    ASSERT_EQ(std::string(file.begin() + 6, file.begin() + 10), "JFIF");
+    file[11] = 9;
+    const Decoded decoded = decode(file);
+    ASSERT_TRUE(decoded.ok) << decoded.log;
+    EXPECT_TRUE(near(decoded.image->getData() + (8 * 32 + 8) * 3, colours[0], 3, 4));
 }
 
 // ---------------------------------------------------------------- TIFF
@@ -596,20 +640,11 @@ TEST(ImageRawDataTest, CopiesRgbaPixelsOfTheGivenSize) {
 
 // ---------------------------------------------------------------- bad files
 
-// A PNG chunk with its CRC, for headers that lie.
-Bytes pngChunk(const char* type, const Bytes& content) {
-    Bytes chunk;
-    const uint32_t length = static_cast<uint32_t>(content.size());
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        chunk.push_back(static_cast<unsigned char>(length >> shift));
-    }
+// The start of a chunk that states 0x49000000 bytes.
+Bytes hugeChunk(const char* type) {
+    Bytes chunk = {0x49, 0, 0, 0};
     chunk.insert(chunk.end(), type, type + 4);
-    chunk.insert(chunk.end(), content.begin(), content.end());
-    const uLong crc = crc32(crc32(0, nullptr, 0), chunk.data() + 4, static_cast<uInt>(chunk.size() - 4));
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        chunk.push_back(static_cast<unsigned char>(crc >> shift));
-    }
-    return chunk;
+    return concat(chunk, {1, 2, 3, 4, 5, 6, 7, 8});
 }
 
 // A PNG whose IHDR states another size than the encoded rows have.
@@ -714,6 +749,10 @@ TEST(ImageBadFileTest, RefusesCorruptTruncatedAndLyingFilesWithALoggedError) {
         {"PNG stating 16385 x 16385", pngStatingSize(png, 16385, 16385),
          "Image::initWithPngData: refusing an image"},
         {"PNG stating 0 x 7", pngStatingSize(png, 0, 7), "Image::initWithPngData:"},
+        {"PNG with a palette chunk stating a gigabyte", withChunkAfterHeader(png, hugeChunk("sPLT")),
+         "Image::initWithPngData: pngReaderCallback failed"},
+        {"PNG with a private chunk stating a gigabyte", withChunkAfterHeader(png, hugeChunk("prVt")),
+         "Image::initWithPngData: pngReaderCallback failed"},
         {"JPEG cut in half", slice(jpeg, 0, jpeg.size() / 2), "Image::initWithJpgData:"},
         {"progressive JPEG cut in half", slice(progressiveJpeg, 0, progressiveJpeg.size() / 2),
          "Image::initWithJpgData:"},

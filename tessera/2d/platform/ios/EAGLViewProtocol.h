@@ -19,9 +19,9 @@ public:
     // The display-link driver makes the view's context current before each frame.
     virtual void makeCurrent() = 0;
 
-    // Showing and hiding the keyboard.
-    virtual void becomeFirstResponder() = 0;
-    virtual void resignFirstResponder() = 0;
+    // Showing and hiding the keyboard; true when the focus moved.
+    virtual bool becomeFirstResponder() = 0;
+    virtual bool resignFirstResponder() = 0;
 
     virtual void removeFromSuperview() = 0;
 

@@ -1,6 +1,7 @@
 #include "tessera/2d/platform/ios/GLView.h"
 
 #include "tessera/2d/platform/ios/EAGLViewProtocol.h"
+#include "tessera/2d/platform/ios/TEDirectorCaller.h"
 #include "tessera/foundation/Log.h"
 
 namespace tessera {
@@ -30,6 +31,7 @@ GLView::~GLView() {
 }
 
 void GLView::end() {
+    TEDirectorCaller::destroy();
     if (_eaglView == nullptr) {
         return;
     }

@@ -17,7 +17,7 @@ public:
 
     ~GLView() override;
 
-    // Tears the platform view down and lets go of it.
+    // Stops the display-link driver, tears the platform view down and lets go of it.
     void end() override;
     // True while a platform view is held.
     bool isOpenGLReady() override;
@@ -25,6 +25,8 @@ public:
     void setIMEKeyboardState(bool open) override;
 
     float getContentScaleFactor() const;
+    // The platform view, until the end.
+    EAGLViewProtocol* getEAGLView() const { return _eaglView; }
 
 private:
     explicit GLView(EAGLViewProtocol* eaglView);

@@ -1,0 +1,61 @@
+#include "host/app/ApplicationMain.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/app/LaunchOptions.h"
+#include "host/app/Platform.h"
+#include "host/headless/HeadlessBackend.h"
+#include "host/log/EventLog.h"
+#include "host/storage/StateDirectory.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+std::unique_ptr<Backend> createBackend(const LaunchOptions& options, std::string* error) {
+    if (options.backend == "window") {
+        *error = "the window backend is not available yet; use --backend headless";
+        return nullptr;
+    }
+    HeadlessBackend::Options headless;
+    headless.frames = options.frames;
+    headless.framesFolder = options.framesFolder;
+    if (!options.scriptPath.empty() && !Script::load(options.scriptPath, &headless.script, error)) {
+        return nullptr;
+    }
+    return std::make_unique<HeadlessBackend>(std::move(headless));
+}
+
+}  // namespace
+
+int applicationMain(int argc, char** argv,
+                    const std::function<std::unique_ptr<ApplicationDelegate>()>& makeDelegate) {
+    LaunchOptions options;
+    std::string error;
+    if (!LaunchOptions::parse(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
+        std::fprintf(stderr, "tessera-game: %s\n%s", error.c_str(), LaunchOptions::usage());
+        return kUsageError;
+    }
+    if (options.helpRequested) {
+        std::fputs(LaunchOptions::usage(), stdout);
+        return 0;
+    }
+    std::unique_ptr<Backend> backend = createBackend(options, &error);
+    if (backend == nullptr) {
+        std::fprintf(stderr, "tessera-game: %s\n", error.c_str());
+        return kUsageError;
+    }
+    if (!EventLog::shared().open(options.logPath)) {
+        return kUsageError;
+    }
+    auto* platform = new Platform(std::move(backend), options.device);
+    platform->setServices(Services::local(stateDirectory()));
+    ApplicationDelegate* delegate = makeDelegate().release();
+    return platform->run(*delegate);
+}
+
+}  // namespace host

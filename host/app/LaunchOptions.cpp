@@ -1,0 +1,105 @@
+#include "host/app/LaunchOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace host {
+
+namespace {
+
+struct Setting {
+    const char* flag;
+    const char* variable;
+};
+
+constexpr Setting kBackend{"--backend", "TESSERA_BACKEND"};
+constexpr Setting kDevice{"--device", "TESSERA_DEVICE"};
+constexpr Setting kFrames{"--frames", "TESSERA_FRAMES"};
+constexpr Setting kScript{"--script", "TESSERA_SCRIPT"};
+constexpr Setting kFramesFolder{"--frames-dir", "TESSERA_FRAMES_DIR"};
+constexpr Setting kLog{"--log", "TESSERA_LOG"};
+constexpr Setting kSettings[] = {kBackend, kDevice, kFrames, kScript, kFramesFolder, kLog};
+
+bool apply(const Setting& setting, const std::string& value, LaunchOptions* options, std::string* error) {
+    const std::string flag = setting.flag;
+    if (flag == kBackend.flag) {
+        if (value != "headless" && value != "window") {
+            *error = "unknown backend '" + value + "' (headless or window)";
+            return false;
+        }
+        options->backend = value;
+    } else if (flag == kDevice.flag) {
+        const DeviceProfile* device = DeviceProfile::named(value);
+        if (device == nullptr) {
+            *error = "unknown device '" + value + "' (4-inch or 3.5-inch)";
+            return false;
+        }
+        options->device = *device;
+    } else if (flag == kFrames.flag) {
+        char* end = nullptr;
+        errno = 0;
+        const long long frames = std::strtoll(value.c_str(), &end, 10);
+        if (value.empty() || *end != '\0' || errno != 0 || frames < 0) {
+            *error = "the number of frames must be a whole number, 0 or more: '" + value + "'";
+            return false;
+        }
+        options->frames = frames;
+    } else if (flag == kScript.flag) {
+        options->scriptPath = value;
+    } else if (flag == kFramesFolder.flag) {
+        options->framesFolder = value;
+    } else if (flag == kLog.flag) {
+        options->logPath = value;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LaunchOptions::parse(const std::vector<std::string>& arguments, LaunchOptions* options,
+                          std::string* error) {
+    for (const Setting& setting : kSettings) {
+        const char* value = std::getenv(setting.variable);
+        if (value != nullptr && value[0] != '\0' && !apply(setting, value, options, error)) {
+            *error = std::string(setting.variable) + ": " + *error;
+            return false;
+        }
+    }
+    for (size_t index = 0; index < arguments.size(); ++index) {
+        const std::string& argument = arguments[index];
+        if (argument == "--help" || argument == "-h") {
+            options->helpRequested = true;
+            continue;
+        }
+        const Setting* setting = nullptr;
+        for (const Setting& candidate : kSettings) {
+            if (argument == candidate.flag) {
+                setting = &candidate;
+            }
+        }
+        if (setting == nullptr) {
+            *error = "unknown option '" + argument + "'";
+            return false;
+        }
+        if (index + 1 == arguments.size()) {
+            *error = argument + " needs a value";
+            return false;
+        }
+        if (!apply(*setting, arguments[++index], options, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* LaunchOptions::usage() {
+    return "usage: tessera-game [options]\n"
+           "  --backend headless|window  how to run (TESSERA_BACKEND; default headless)\n"
+           "  --device 4-inch|3.5-inch   the phone's screen: 1136x640 or 960x640 (TESSERA_DEVICE)\n"
+           "  --frames N                 headless: frames to run, 1/60 s each (TESSERA_FRAMES; 600)\n"
+           "  --script FILE              headless: the input script (TESSERA_SCRIPT)\n"
+           "  --frames-dir DIR           headless: where saved frames go (TESSERA_FRAMES_DIR; .)\n"
+           "  --log FILE|-               the event log (TESSERA_LOG; - is standard output)\n";
+}
+
+}  // namespace host

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/ui/DeviceProfile.h"
+
+namespace host {
+
+// How the program was asked to run, from its command line, then the
+// environment, then the defaults:
+//   --backend headless|window   TESSERA_BACKEND   (headless)
+//   --device 4-inch|3.5-inch    TESSERA_DEVICE    (4-inch)
+//   --frames N                  TESSERA_FRAMES    (600; headless only)
+//   --script FILE               TESSERA_SCRIPT    (none)
+//   --frames-dir DIR            TESSERA_FRAMES_DIR (.)
+//   --log FILE|-                TESSERA_LOG       (-, standard output)
+struct LaunchOptions {
+    std::string backend = "headless";
+    DeviceProfile device = DeviceProfile::fourInchPhone();
+    int64_t frames = 600;
+    std::string scriptPath;
+    std::string framesFolder = ".";
+    std::string logPath = "-";
+    bool helpRequested = false;
+
+    // False, with the reason in `error`, for an unknown option or value.
+    static bool parse(const std::vector<std::string>& arguments, LaunchOptions* options, std::string* error);
+
+    static const char* usage();
+};
+
+}  // namespace host

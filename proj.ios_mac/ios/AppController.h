@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "host/app/ApplicationDelegate.h"
+#include "proj.ios_mac/ios/RunLog.h"
+
+namespace host {
+class Window;
+}
+
+class RootViewController;
+
+// The platform's application delegate: builds the window and the engine's
+// view at launch, runs the engine, starts the outside services and answers
+// the life-cycle events.
+class AppController : public host::ApplicationDelegate {
+public:
+    AppController();
+    ~AppController() override;
+    AppController(const AppController&) = delete;
+    AppController& operator=(const AppController&) = delete;
+
+    bool applicationDidFinishLaunchingWithOptions() override;
+    void applicationDidBecomeActive() override;
+    void applicationWillResignActive() override {}
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+    void applicationWillTerminate() override {}
+    void applicationDidReceiveMemoryWarning() override {}
+
+    host::Window* window() const { return _window.get(); }
+    RootViewController* viewController() const { return _viewController.get(); }
+
+private:
+    void sendLaunchEvent();
+    void setUpAnalytics();
+
+    // Declared first so that it outlives the window showing its view.
+    std::unique_ptr<RootViewController> _viewController;
+    std::unique_ptr<host::Window> _window;
+    RunLog _runLog;
+};

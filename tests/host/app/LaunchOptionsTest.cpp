@@ -1,0 +1,110 @@
+#include "host/app/LaunchOptions.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using host::LaunchOptions;
+
+constexpr const char* kVariables[] = {"TESSERA_BACKEND", "TESSERA_DEVICE",     "TESSERA_FRAMES",
+                                      "TESSERA_SCRIPT",  "TESSERA_FRAMES_DIR", "TESSERA_LOG"};
+
+struct OptionsCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::vector<std::pair<const char*, const char*>> environment;
+    std::string device;
+    int64_t frames;
+    std::string scriptPath;
+    std::string logPath;
+};
+
+class LaunchOptionsTest : public ::testing::TestWithParam<OptionsCase> {
+protected:
+    void SetUp() override {
+        for (const char* variable : kVariables) {
+            unsetenv(variable);
+        }
+    }
+    void TearDown() override { SetUp(); }
+};
+
+TEST_P(LaunchOptionsTest, FlagsWinOverTheEnvironmentWhichWinsOverTheDefaults) {
+    const OptionsCase& param = GetParam();
+    for (const auto& [variable, value] : param.environment) {
+        setenv(variable, value, 1);
+    }
+    LaunchOptions options;
+    std::string error;
+
+    ASSERT_TRUE(LaunchOptions::parse(param.arguments, &options, &error)) << error;
+
+    EXPECT_EQ(options.backend, "headless");
+    EXPECT_EQ(options.device.name, param.device);
+    EXPECT_EQ(options.frames, param.frames);
+    EXPECT_EQ(options.scriptPath, param.scriptPath);
+    EXPECT_EQ(options.logPath, param.logPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LaunchOptionsTest,
+                         ::testing::Values(OptionsCase{"Defaults", {}, {}, "4-inch", 600, "", "-"},
+                                           OptionsCase{"Flags",
+                                                       {"--device", "3.5-inch", "--frames", "30", "--script",
+                                                        "a.txt", "--log", "l"},
+                                                       {},
+                                                       "3.5-inch",
+                                                       30,
+                                                       "a.txt",
+                                                       "l"},
+                                           OptionsCase{
+                                               "Environment",
+                                               {},
+                                               {{"TESSERA_DEVICE", "3.5-inch"}, {"TESSERA_FRAMES", "5"}},
+                                               "3.5-inch",
+                                               5,
+                                               "",
+                                               "-"},
+                                           OptionsCase{"FlagOverEnvironment",
+                                                       {"--device", "4-inch"},
+                                                       {{"TESSERA_DEVICE", "3.5-inch"}},
+                                                       "4-inch",
+                                                       600,
+                                                       "",
+                                                       "-"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BadCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* error;
+};
+
+class BadLaunchOptionsTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadLaunchOptionsTest, AreRefusedWithTheReason) {
+    LaunchOptions options;
+    std::string error;
+    EXPECT_FALSE(LaunchOptions::parse(GetParam().arguments, &options, &error));
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadLaunchOptionsTest,
+    ::testing::Values(
+        BadCase{"UnknownFlag", {"--fast"}, "unknown option '--fast'"},
+        BadCase{"MissingValue", {"--frames"}, "--frames needs a value"},
+        BadCase{"UnknownDevice", {"--device", "ipad"}, "unknown device 'ipad' (4-inch or 3.5-inch)"},
+        BadCase{"UnknownBackend", {"--backend", "x11"}, "unknown backend 'x11' (headless or window)"},
+        BadCase{"NegativeFrames",
+                {"--frames", "-1"},
+                "the number of frames must be a whole number, 0 or more: '-1'"},
+        BadCase{"FramesNotANumber",
+                {"--frames", "10x"},
+                "the number of frames must be a whole number, 0 or more: '10x'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

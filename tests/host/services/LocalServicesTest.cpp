@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "host/clock/Clock.h"
+#include "host/clock/FakeClock.h"
+#include "host/services/LocalAdNetworkClient.h"
+#include "host/services/LocalAnalyticsClient.h"
+#include "host/services/LocalCrashReporter.h"
+#include "host/storage/StateDirectory.h"
+
+namespace {
+
+std::string contents(const std::string& path) {
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class LocalServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::setCurrentClock(&clock);
+        std::filesystem::remove_all(folder);
+    }
+    void TearDown() override {
+        host::setCurrentClock(nullptr);
+        std::filesystem::remove_all(folder);
+    }
+
+    host::FakeClock clock{1700000000};
+    // Tests run in parallel processes: each has a folder of its own.
+    std::string folder = ::testing::TempDir() + "local-services-" +
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name();
+};
+
+TEST_F(LocalServicesTest, TheAdNetworkRecordsEachEventAndAnswersAtOnceWithNoPageToOpen) {
+    host::LocalAdNetworkClient client(folder + "/state/ad-network.jsonl");
+    std::string answers;
+
+    client.sendLaunchEvent(
+        [&](bool openPage, const std::string& url) { answers += openPage ? "open " + url : "launched"; },
+        [&](const std::string& error) { answers += "error " + error; });
+    clock.advanceTicks(30);
+    client.sendResumeEvent([&] { answers += ", resumed"; },
+                           [&](const std::string& error) { answers += error; });
+
+    EXPECT_EQ(answers, "launched, resumed");
+    EXPECT_EQ(contents(folder + "/state/ad-network.jsonl"),
+              "{\"time\":1700000000,\"event\":\"launch\"}\n{\"time\":1700000000.5,\"event\":\"resume\"}\n");
+}
+
+TEST_F(LocalServicesTest, TheAdNetworkAnswersAnEventItCannotRecordWithAnError) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/file") << "in the way";
+    host::LocalAdNetworkClient client(folder + "/file/ad-network.jsonl");
+    std::string answers;
+
+    client.sendResumeEvent([&] { answers += "resumed"; },
+                           [&](const std::string& error) { answers += error; });
+
+    EXPECT_EQ(answers.rfind("cannot make " + folder + "/file", 0), 0u) << answers;
+}
+
+TEST_F(LocalServicesTest, TheAnalyticsRecordTheirTracker) {
+    host::LocalAnalyticsClient analytics(folder + "/analytics.jsonl");
+    analytics.setDispatchInterval(20);
+    analytics.createTracker("UA-00000000-0");
+
+    EXPECT_EQ(contents(folder + "/analytics.jsonl"),
+              "{\"time\":1700000000,\"event\":\"tracker\",\"tracking_id\":\"UA-00000000-0\"}\n");
+}
+
+TEST_F(LocalServicesTest, AnUncaughtExceptionIsRecordedBeforeTheProgramEnds) {
+    const std::string log = folder + "/analytics.jsonl";
+    EXPECT_DEATH(
+        {
+            host::LocalAnalyticsClient analytics(log);
+            analytics.setTrackUncaughtExceptions(true);
+            try {
+                throw std::runtime_error("boom");
+            } catch (...) {
+                std::terminate();
+            }
+        },
+        "");
+    EXPECT_NE(contents(log).find("\"event\":\"exception\",\"description\":\"boom\""), std::string::npos)
+        << contents(log);
+}
+
+TEST_F(LocalServicesTest, ACrashLeavesAReportWithTheSignalAndABacktrace) {
+    const std::string report = folder + "/crash-report.txt";
+    EXPECT_DEATH(
+        {
+            host::LocalCrashReporter reporter(report);
+            reporter.start("0000000000000000000000000000000000000000");
+            std::abort();
+        },
+        "");
+    const std::string text = contents(report);
+    EXPECT_EQ(text.rfind("crash: signal 6\nbacktrace:\n", 0), 0u) << text;
+    EXPECT_GT(text.size(), std::string("crash: signal 6\nbacktrace:\n").size());
+}
+
+TEST(StateDirectoryTest, FollowsXdgStateHomeThenHome) {
+    const char* savedState = std::getenv("XDG_STATE_HOME");
+    const std::string savedStateValue = savedState != nullptr ? savedState : "";
+    setenv("XDG_STATE_HOME", "/tmp/state", 1);
+    EXPECT_EQ(host::stateDirectory(), "/tmp/state/tessera");
+    setenv("XDG_STATE_HOME", "relative", 1);
+    const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : ".";
+    EXPECT_EQ(host::stateDirectory(), home + "/.local/state/tessera");
+    if (savedState != nullptr) {
+        setenv("XDG_STATE_HOME", savedStateValue.c_str(), 1);
+    } else {
+        unsetenv("XDG_STATE_HOME");
+    }
+}
+
+}  // namespace
