@@ -1,5 +1,6 @@
 #include "tessera/2d/Layer.h"
 
+#include "tessera/2d/platform/ios/Device.h"
 #include "tessera/foundation/Director.h"
 #include "tessera/foundation/EventDispatcher.h"
 #include "tessera/foundation/EventListenerAcceleration.h"
@@ -8,20 +9,6 @@
 #include "tessera/foundation/EventListenerTouchOneByOne.h"
 
 namespace tessera {
-
-namespace {
-
-// Where the layer reaches the device's accelerometer. The engine has no
-// device class yet, so the switches go nowhere.
-void switchDeviceAccelerometer(bool enabled) {
-    (void)enabled;
-}
-
-void setDeviceAccelerometerInterval(float interval) {
-    (void)interval;
-}
-
-}  // namespace
 
 Layer* Layer::create() {
     auto* layer = new Layer();
@@ -163,7 +150,7 @@ void Layer::setAccelerometerEnabled(bool enabled) {
         return;
     }
     _accelerometerEnabled = enabled;
-    switchDeviceAccelerometer(enabled);
+    Device::setAccelerometerEnabled(enabled);
 
     _eventDispatcher->removeEventListener(_accelerationListener);
     _accelerationListener = nullptr;
@@ -176,7 +163,7 @@ void Layer::setAccelerometerEnabled(bool enabled) {
 
 void Layer::setAccelerometerInterval(double interval) {
     if (_accelerometerEnabled && _running) {
-        setDeviceAccelerometerInterval(static_cast<float>(interval));
+        Device::setAccelerometerInterval(static_cast<float>(interval));
     }
 }
 

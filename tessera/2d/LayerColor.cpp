@@ -18,20 +18,6 @@ LayerColor* LayerColor::create(const Color4B& color) {
     return create(color, winSize.width, winSize.height);
 }
 
-LayerColor::~LayerColor() {
-    setShaderProgram(nullptr);
-}
-
-void LayerColor::setShaderProgram(GLProgram* program) {
-    if (program != nullptr) {
-        program->retain();
-    }
-    if (_shaderProgram != nullptr) {
-        _shaderProgram->release();
-    }
-    _shaderProgram = program;
-}
-
 std::string LayerColor::description() const {
     return "<LayerColor | Tag = " + std::to_string(_tag) + ">";
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tessera/2d/BlendProtocol.h"
 #include "tessera/2d/CustomCommand.h"
 #include "tessera/2d/Layer.h"
 #include "tessera/foundation/BlendFunc.h"
@@ -13,18 +14,14 @@
 
 namespace tessera {
 
-class GLProgram;
-
 // A layer that fills its rectangle with one colour and opacity. Colour and
 // fade actions on it show in the next frame.
-class LayerColor : public Layer {
+class LayerColor : public Layer, public BlendProtocol {
 public:
     // Null when it cannot be initialised.
     static LayerColor* create(const Color4B& color, float width, float height);
     // Of the window's size.
     static LayerColor* create(const Color4B& color);
-
-    ~LayerColor() override;
 
     std::string description() const override;
     // Transparent black, of the window's size.
@@ -37,8 +34,8 @@ public:
     void draw(Renderer* renderer, const tmMat4& transform, bool transformUpdated) override;
     void updateColor() override;
 
-    virtual const BlendFunc& getBlendFunc() const { return _blendFunc; }
-    virtual void setBlendFunc(const BlendFunc& blendFunc) { _blendFunc = blendFunc; }
+    const BlendFunc& getBlendFunc() const override { return _blendFunc; }
+    void setBlendFunc(const BlendFunc& blendFunc) override { _blendFunc = blendFunc; }
 
 protected:
     LayerColor() = default;
@@ -52,12 +49,6 @@ protected:
     CustomCommand _customCommand;
     // The corners in model-view space; the program applies only the projection.
     tmVec3 _noMVPVertices[4] = {};
-
-private:
-    // Retained.
-    void setShaderProgram(GLProgram* program);
-
-    GLProgram* _shaderProgram = nullptr;
 };
 
 }  // namespace tessera

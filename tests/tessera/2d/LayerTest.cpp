@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "ScreenFixture.h"
+#include "host/motion/MotionManager.h"
+#include "platform/ios/PlatformFixture.h"
+#include "support/FakeEAGLView.h"
 #include "tessera/2d/Scene.h"
-#include "tessera/foundation/EventAcceleration.h"
+#include "tessera/2d/platform/ios/GLView.h"
+#include "tessera/2d/platform/ios/TEAccelerometerDispatcher.h"
 #include "tessera/foundation/EventDispatcher.h"
 #include "tessera/foundation/EventKeyboard.h"
 #include "tessera/foundation/Touch.h"
@@ -144,38 +148,59 @@ TEST_F(LayerTest, ARebuiltListenerKeepsTheLayersPlaceInTheDrawingOrder) {
     EXPECT_EQ(calls, Calls({"upper.began", "upper.ended"}));
 }
 
-TEST_F(LayerTest, KeyAndAccelerationListenersComeAndGoWithTheirSwitches) {
+TEST_F(LayerTest, KeyListenersComeAndGoWithTheSwitch) {
     auto* layer = JournalLayer::create("layer", &calls);
     scene->addChild(layer);
-    tessera::EventDispatcher* dispatcher = director->getEventDispatcher();
-    const auto sendAll = [dispatcher] {
+    const auto pressAndRelease = [this] {
         tessera::EventKeyboard pressed(tessera::EventKeyboard::KeyCode::KEY_NONE, true);
         tessera::EventKeyboard released(tessera::EventKeyboard::KeyCode::KEY_NONE, false);
-        tessera::Acceleration sample;
-        sample.x = 2.0;
-        tessera::EventAcceleration acceleration(sample);
-        dispatcher->dispatchEvent(&pressed);
-        dispatcher->dispatchEvent(&released);
-        dispatcher->dispatchEvent(&acceleration);
+        director->getEventDispatcher()->dispatchEvent(&pressed);
+        director->getEventDispatcher()->dispatchEvent(&released);
     };
 
-    sendAll();
+    pressAndRelease();
     EXPECT_TRUE(calls.empty());
 
     layer->setKeyboardEnabled(true);
-    layer->setAccelerometerEnabled(true);
-    layer->setAccelerometerInterval(0.1);
     EXPECT_TRUE(layer->isKeyboardEnabled());
-    EXPECT_TRUE(layer->isAccelerometerEnabled());
-    sendAll();
-    EXPECT_EQ(calls, Calls({"layer.keyPressed", "layer.keyReleased", "layer.acceleration 2.000000"}));
+    pressAndRelease();
+    EXPECT_EQ(calls, Calls({"layer.keyPressed", "layer.keyReleased"}));
 
     calls.clear();
     layer->setKeyboardEnabledAlias(false);
-    layer->setAccelerometerEnabled(false);
     EXPECT_FALSE(layer->isKeyboardEnabledAlias());
-    sendAll();
+    pressAndRelease();
     EXPECT_TRUE(calls.empty());
+}
+
+class LayerAccelerometerTest : public PlatformFixture {
+protected:
+    void TearDown() override {
+        delete tessera::TEAccelerometerDispatcher::sharedAccelerometerDispather();
+        PlatformFixture::TearDown();
+    }
+};
+
+TEST_F(LayerAccelerometerTest, TheSwitchTurnsTheDevicesAccelerometerOnAndOff) {
+    director->setOpenGLView(
+        tessera::GLView::createWithEAGLView(testing_support::FakeEAGLView::create(1136, 640)));
+    tessera::Scene* scene = tessera::Scene::create();
+    director->runWithScene(scene);
+    steps(2);
+    Calls calls;
+    auto* layer = JournalLayer::create("layer", &calls);
+    scene->addChild(layer);
+    const host::AccelerometerData sample{0.0, 0.0, -1.0, 0.0};
+
+    host::MotionManager::deliverAccelerometerSample(sample);
+    layer->setAccelerometerEnabled(true);
+    EXPECT_TRUE(layer->isAccelerometerEnabled());
+    layer->setAccelerometerInterval(0.05);
+    host::MotionManager::deliverAccelerometerSample(sample);
+    layer->setAccelerometerEnabled(false);
+    host::MotionManager::deliverAccelerometerSample(sample);
+
+    EXPECT_EQ(calls, Calls({"layer.acceleration 0.000000"}));
 }
 
 }  // namespace
