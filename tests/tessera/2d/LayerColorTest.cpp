@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "support/gl/GLFixture.h"
+#include "SpriteFixture.h"
 #include "tessera/2d/FadeOut.h"
-#include "tessera/2d/FadeTo.h"
-#include "tessera/2d/QuadCommand.h"
 #include "tessera/2d/Renderer.h"
 #include "tessera/2d/Scene.h"
-#include "tessera/2d/ShaderCache.h"
+#include "tessera/2d/Sprite.h"
 
 namespace {
 
@@ -24,10 +22,10 @@ using tessera::Vec2;
 using testing_support::colourNear;
 using testing_support::pixelAt;
 
-const Color4B kBlack(0, 0, 0, 255);
-const Color4B kRed(255, 0, 0, 255);
-const Color4B kBlue(0, 0, 255, 255);
-const Color4B kGreen(0, 255, 0, 255);
+using testing_support::kBlack;
+using testing_support::kBlue;
+using testing_support::kGreen;
+using testing_support::kRed;
 
 // Shows the corners a frame will draw.
 class InspectedLayerColor : public LayerColor {
@@ -41,47 +39,21 @@ public:
     const Color4F& cornerColor(int index) const { return _squareColors[index]; }
 };
 
-// A solid square drawn through a quad command, as a sprite is.
-class QuadNode : public tessera::Node {
-public:
-    static QuadNode* create(GLuint texture, Color4B colour, float size) {
-        auto* node = new QuadNode(texture, colour, size);
-        return tessera::autoreleaseIfInitialised(node, node->init());
-    }
-
-    void draw(tessera::Renderer* renderer, const tmMat4& transform, bool) override {
-        _command.init(_globalZOrder, _texture,
-                      tessera::ShaderCache::getInstance()->getProgram("ShaderPositionTextureColor_noMVP"),
-                      tessera::BlendFunc::ALPHA_PREMULTIPLIED, &_quad, 1, transform);
-        renderer->addCommand(&_command);
-    }
-
-private:
-    QuadNode(GLuint texture, Color4B colour, float size) : _texture(texture) {
-        _quad.tl = {{0.0f, size, 0.0f}, colour, {0.0f, 1.0f}};
-        _quad.bl = {{0.0f, 0.0f, 0.0f}, colour, {0.0f, 0.0f}};
-        _quad.tr = {{size, size, 0.0f}, colour, {1.0f, 1.0f}};
-        _quad.br = {{size, 0.0f, 0.0f}, colour, {1.0f, 0.0f}};
-        setContentSize(Size(size, size));
-    }
-
-    GLuint _texture;
-    tessera::V3F_C4B_T2F_Quad _quad;
-    tessera::QuadCommand _command;
-};
-
-class LayerColorTest : public testing_support::GLFixture {
+class LayerColorTest : public testing_support::SpriteFixture {
 protected:
     // A fresh running scene, entered.
     tessera::Scene* showScene() {
-        tessera::Scene* scene = tessera::Scene::create();
-        if (director->getRunningScene() == nullptr) {
-            director->runWithScene(scene);
-        } else {
-            director->replaceScene(scene);
-        }
-        steps(2);
-        return scene;
+        tessera::Scene* fresh = tessera::Scene::create();
+        director->replaceScene(fresh);
+        step();
+        return fresh;
+    }
+
+    // A 200 x 200 red sprite with its lower-left corner at (100, 100).
+    static tessera::Sprite* redSquare() {
+        tessera::Sprite* sprite = tessera::Sprite::create("red.png");
+        sprite->setPosition(200.0f, 200.0f);
+        return sprite;
     }
 };
 
@@ -104,7 +76,6 @@ TEST_F(LayerColorTest, KeepsOneFloatColourPerCornerAndMovesAllCornersButTheOrigi
 }
 
 TEST_F(LayerColorTest, AFadeChangesTheCornersEveryFrame) {
-    tessera::Scene* scene = showScene();
     auto* layer = InspectedLayerColor::create(Color4B(10, 20, 30, 255), 100.0f, 100.0f);
     scene->addChild(layer);
     layer->runAction(tessera::FadeOut::create(0.5f));
@@ -126,28 +97,25 @@ TEST_F(LayerColorTest, AFadeChangesTheCornersEveryFrame) {
 struct PixelCase {
     const char* name;
     // Adds the nodes to the scene.
-    std::function<void(tessera::Scene*, GLuint white)> build;
+    std::function<void(tessera::Scene*)> build;
     // Points from the lower-left corner and the colours expected there.
     std::vector<std::pair<Vec2, Color4B>> expected;
     int drawCalls;
 };
 
-TEST_F(LayerColorTest, DrawsItsRectangleUnderAndOverOtherDrawings) {
+TEST_F(LayerColorTest, DrawsItsRectangleUnderAndOverSprites) {
+    writeSolidPNG("red.png", 200, 200, kRed);
     const std::vector<PixelCase> cases = {
-        {"AnOpaqueLayerUnderAQuad",
-         [](tessera::Scene* scene, GLuint white) {
+        {"AnOpaqueLayerUnderASprite",
+         [](tessera::Scene* scene) {
              scene->addChild(LayerColor::create(kBlue), 0);
-             auto* quad = QuadNode::create(white, kRed, 200.0f);
-             quad->setPosition(100.0f, 100.0f);
-             scene->addChild(quad, 1);
+             scene->addChild(redSquare(), 1);
          },
          {{Vec2(200.0f, 200.0f), kRed}, {Vec2(600.0f, 400.0f), kBlue}, {Vec2(50.0f, 50.0f), kBlue}},
          2},
-        {"AHalfTransparentLayerOverAQuad",
-         [](tessera::Scene* scene, GLuint white) {
-             auto* quad = QuadNode::create(white, kRed, 200.0f);
-             quad->setPosition(100.0f, 100.0f);
-             scene->addChild(quad, 0);
+        {"AHalfTransparentLayerOverASprite",
+         [](tessera::Scene* scene) {
+             scene->addChild(redSquare(), 0);
              scene->addChild(LayerColor::create(Color4B(255, 255, 255, 128)), 1);
          },
          // Source alpha over what is there: 128/255 white on red, and on black.
@@ -155,7 +123,7 @@ TEST_F(LayerColorTest, DrawsItsRectangleUnderAndOverOtherDrawings) {
           {Vec2(600.0f, 400.0f), Color4B(128, 128, 128, 255)}},
          2},
         {"ASmallLayerAtItsPositionWithItsLaterColour",
-         [](tessera::Scene* scene, GLuint) {
+         [](tessera::Scene* scene) {
              auto* layer = LayerColor::create(kRed, 300.0f, 100.0f);
              layer->setPosition(500.0f, 50.0f);
              layer->setColor(tessera::Color3B(0, 255, 0));
@@ -168,7 +136,7 @@ TEST_F(LayerColorTest, DrawsItsRectangleUnderAndOverOtherDrawings) {
           {Vec2(650.0f, 160.0f), kBlack}},
          1},
         {"ATransparentLayerDrawsNothingVisible",
-         [](tessera::Scene* scene, GLuint) {
+         [](tessera::Scene* scene) {
              auto* layer = LayerColor::create(kBlue);
              layer->setOpacity(0);
              scene->addChild(layer);
@@ -177,12 +145,10 @@ TEST_F(LayerColorTest, DrawsItsRectangleUnderAndOverOtherDrawings) {
          1},
     };
 
-    const GLuint white = makeSolidTexture(Color4B(255, 255, 255, 255));
     for (const PixelCase& c : cases) {
         SCOPED_TRACE(c.name);
-        c.build(showScene(), white);
-        step();
-        const host::Frame frame = readFrame();
+        c.build(showScene());
+        const host::Frame frame = drawFrame();
         for (const auto& [point, colour] : c.expected) {
             EXPECT_TRUE(
                 colourNear(pixelAt(frame, static_cast<int>(point.x), static_cast<int>(point.y)), colour))
