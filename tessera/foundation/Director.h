@@ -72,6 +72,8 @@ public:
     Renderer* getRenderer() const { return _renderer; }
     TextureCache* getTextureCache() const { return _textureCache; }
     Scene* getRunningScene() const { return _runningScene; }
+    // Whether the scene being replaced gets cleanup at the switch.
+    bool isSendCleanupToScene() const { return _sendCleanupToScene; }
     double getAnimationInterval() const { return _animationInterval; }
     bool isPaused() const { return _paused; }
     float getDeltaTime() const { return _deltaTime; }

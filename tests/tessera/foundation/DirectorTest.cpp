@@ -25,6 +25,12 @@ public:
         auto* scene = new JournalScene(name, journal);
         return tessera::autoreleaseIfInitialised(scene, scene->init());
     }
+    // A transition of one second into `inScene`.
+    static JournalScene* createTransition(const std::string& name, std::vector<std::string>* journal,
+                                          tessera::Scene* inScene) {
+        auto* scene = new JournalScene(name, journal);
+        return tessera::autoreleaseIfInitialised(scene, scene->initWithDuration(1.0f, inScene));
+    }
 
     void onEnter() override {
         Base::onEnter();
@@ -184,14 +190,17 @@ TEST_F(DirectorTest, TwoReplacementsInOneFrameCleanUpTheFirstPendingScene) {
 TEST_F(DirectorTest, ATransitionTakesOverTheExitAndTheEntry) {
     runFirstScene(PlainScene::create("old", &journal));
 
-    director->replaceScene(Transition::create("fade", &journal));
+    director->replaceScene(Transition::createTransition("fade", &journal, PlainScene::create("in", &journal)));
     step();
-    EXPECT_EQ(journal, std::vector<std::string>({"fade.onEnter", "fade.onEnterTransitionDidFinish"}));
+    // The outgoing scene's exit and the incoming scene's entry come from the transition.
+    EXPECT_EQ(journal, std::vector<std::string>({"old.onExitTransitionDidStart", "in.onEnter", "fade.onEnter",
+                                                 "fade.onEnterTransitionDidFinish"}));
 
     journal.clear();
     director->replaceScene(PlainScene::create("new", &journal));
     step();
-    EXPECT_EQ(journal, std::vector<std::string>({"fade.onExitTransitionDidStart", "fade.onExit", "fade.cleanup"}));
+    EXPECT_EQ(journal, std::vector<std::string>({"fade.onExitTransitionDidStart", "old.onExit",
+                                                 "in.onEnterTransitionDidFinish", "fade.onExit", "fade.cleanup"}));
 }
 
 TEST_F(DirectorTest, NullScenesAndAReplacementBeforeAnyRunAreHandled) {
