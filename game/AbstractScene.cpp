@@ -1,0 +1,313 @@
+#include "game/AbstractScene.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+#include "game/AppDelegate.h"
+#include "game/Chara.h"
+#include "game/NativeBridge.h"
+#include "game/Scoring.h"
+#include "host/log/EventLog.h"
+#include "tessera/2d/CallFunc.h"
+#include "tessera/2d/CallFuncN.h"
+#include "tessera/2d/DelayTime.h"
+#include "tessera/2d/FadeIn.h"
+#include "tessera/2d/FadeOut.h"
+#include "tessera/2d/LayerColor.h"
+#include "tessera/2d/Menu.h"
+#include "tessera/2d/MenuItemImage.h"
+#include "tessera/2d/MenuItemSprite.h"
+#include "tessera/2d/Scene.h"
+#include "tessera/2d/Sequence.h"
+#include "tessera/2d/Sprite.h"
+#include "tessera/audio/ios/SimpleAudioEngine.h"
+#include "tessera/foundation/Director.h"
+#include "tessera/foundation/EventDispatcher.h"
+#include "tessera/foundation/EventListenerTouchOneByOne.h"
+#include "tessera/foundation/Log.h"
+#include "tessera/foundation/Touch.h"
+
+namespace {
+
+const tessera::Color4B kWhite(255, 255, 255, 255);
+const tessera::Color4B kBarColour(51, 51, 51, 255);
+
+constexpr int kBackgroundZ = 0;
+constexpr int kLowerOverlayZ = 201;
+constexpr int kUpperOverlayZ = 202;
+constexpr int kLogoZ = 203;
+constexpr int kBarZ = 210;
+// A global z order: drawn over every node of the default global z order, the
+// bar included.
+constexpr float kRankPictureGlobalZ = 205.0f;
+
+constexpr float kLogoRise = 130.0f;
+constexpr float kBarHeight = 100.0f;
+constexpr float kBannerX = 320.0f;
+constexpr float kBannerY = 50.0f;
+constexpr int kOfferWallBanners = 3;
+
+constexpr float kHitMarkSeconds = 0.2f;
+
+// The stages whose music loops, faded out as they end.
+constexpr kStage kStagesWithLoopingMusic[] = {kStageRPG, kStageHero, kStageGattai};
+constexpr float kMusicFadePerFrame = 0.006f;
+
+tessera::LayerColor* whiteOverlay(const tessera::Size& size) {
+    tessera::LayerColor* overlay = tessera::LayerColor::create(kWhite, size.width, size.height);
+    overlay->setOpacity(0);
+    return overlay;
+}
+
+std::string upperCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char letter) { return static_cast<char>(std::toupper(letter)); });
+    return text;
+}
+
+void onCrossPromotionBanner() {
+    AppDelegate::playEffect("click");
+    NativeBridge::sendEvent("banner", "platform", "platform", 1);
+    NativeBridge::sendAdEvent("banner_platform", "", "");
+    NativeBridge::openCrossPromotion();
+}
+
+void onOfferWallBanner() {
+    AppDelegate::playEffect("click");
+    NativeBridge::sendEvent("banner", "gamefeat", "gamefeat", 1);
+    NativeBridge::sendAdEvent("banner_gamefeat", "", "");
+    AppDelegate::showWallAd();
+}
+
+}  // namespace
+
+AbstractScene::~AbstractScene() {
+    removeAllChildren();
+}
+
+bool AbstractScene::init() {
+    if (!tessera::Layer::init()) {
+        return false;
+    }
+    _winSize = tessera::Director::getInstance()->getWinSize();
+    _appDelegate = AppDelegate::getInstance();
+    _session = _appDelegate->getSession();
+    _gradeIndex = 0;
+    if (!addChrome()) {
+        tessera::log("AbstractScene: the screen's chrome is missing pictures");
+        return false;
+    }
+    _frameCounter = -1;
+    return true;
+}
+
+bool AbstractScene::addChrome() {
+    _logo = tessera::Sprite::create("vorpin.png");
+    if (_logo == nullptr) {
+        return false;
+    }
+    _logo->setPosition(_winSize.width / 2, _winSize.height / 2 + kLogoRise);
+    _logo->setOpacity(0);
+    addChild(_logo, kLogoZ);
+
+    addChild(tessera::LayerColor::create(kWhite, _winSize.width, _winSize.height), kBackgroundZ);
+    _lowerOverlay = whiteOverlay(_winSize);
+    addChild(_lowerOverlay, kLowerOverlayZ);
+    _upperOverlay = whiteOverlay(_winSize);
+    addChild(_upperOverlay, kUpperOverlayZ);
+    return addBar();
+}
+
+bool AbstractScene::addBar() {
+    tessera::LayerColor* bar = tessera::LayerColor::create(kBarColour, _winSize.width, kBarHeight);
+    bar->setPosition(0, 0);
+    addChild(bar, kBarZ);
+
+    tessera::Sprite* homeNormal = tessera::Sprite::create("homeBtn.png");
+    tessera::Sprite* homeSelected = tessera::Sprite::create("homeBtn.png");
+    if (homeNormal == nullptr || homeSelected == nullptr) {
+        return false;
+    }
+    const tessera::Size buttonSize = homeNormal->getContentSize();
+    auto* homeButton = tessera::MenuItemSprite::create(homeNormal, homeSelected,
+                                                       [this](tessera::Ref* sender) { onClickHome(sender); });
+    _homeMenu = tessera::Menu::create(homeButton);
+    _homeMenu->setPosition(_winSize.width - buttonSize.width, 0.75f * buttonSize.height);
+    bar->addChild(_homeMenu);
+
+    addBanner(bar);
+    return true;
+}
+
+void AbstractScene::addBanner(tessera::Node* bar) {
+    tessera::MenuItemImage* banner = nullptr;
+    if (_bannerFlag) {
+        const std::string image = "common_banner_" + std::to_string(std::rand() % kOfferWallBanners) + ".png";
+        banner = tessera::MenuItemImage::create(image, image, [](tessera::Ref*) { onOfferWallBanner(); });
+    } else {
+        banner = tessera::MenuItemImage::create("common_banner_play.png", "common_banner_play.png",
+                                                [](tessera::Ref*) { onCrossPromotionBanner(); });
+    }
+    tessera::Menu* menu = tessera::Menu::create(banner);
+    menu->setPosition(kBannerX, kBannerY);
+    bar->addChild(menu);
+}
+
+tessera::Scene* AbstractScene::sceneHolding(AbstractScene* screen) {
+    if (screen == nullptr) {
+        return nullptr;
+    }
+    tessera::Scene* scene = tessera::Scene::create();
+    scene->addChild(screen);
+    return scene;
+}
+
+void AbstractScene::onEnter() {
+    tessera::Layer::onEnter();
+    setupEvents();
+}
+
+void AbstractScene::onExit() {
+    tessera::Layer::onExit();
+    unscheduleAll();
+    removeFromParentAndCleanup(true);
+}
+
+void AbstractScene::setupEvents() {
+    scheduleUpdate();
+    _sceneTouchListener = tessera::EventListenerTouchOneByOne::create();
+    _sceneTouchListener->onTouchBegan = [this](tessera::Touch* touch, tessera::Event* event) {
+        return onTouchBegan(touch, event);
+    };
+    _sceneTouchListener->onTouchMoved = [this](tessera::Touch* touch, tessera::Event* event) {
+        onTouchMoved(touch, event);
+    };
+    _sceneTouchListener->onTouchEnded = [this](tessera::Touch* touch, tessera::Event* event) {
+        onTouchEnded(touch, event);
+    };
+    _sceneTouchListener->onTouchCancelled = [this](tessera::Touch* touch, tessera::Event* event) {
+        onTouchCancelled(touch, event);
+    };
+    _eventDispatcher->addEventListenerWithSceneGraphPriority(_sceneTouchListener, this);
+}
+
+bool AbstractScene::onTouchBegan(tessera::Touch* touch, tessera::Event*) {
+    tessera::Sprite* mark = tessera::Sprite::create("attack.png");
+    if (mark != nullptr) {
+        mark->setPosition(touch->getLocation());
+        addChild(mark, 0);
+        mark->runAction(tessera::Sequence::create(
+            tessera::DelayTime::create(kHitMarkSeconds),
+            tessera::CallFuncN::create([](tessera::Node* shown) { shown->removeFromParent(); })));
+    }
+    return true;
+}
+
+void AbstractScene::onTouchMoved(tessera::Touch*, tessera::Event*) {}
+
+void AbstractScene::onTouchEnded(tessera::Touch*, tessera::Event*) {}
+
+void AbstractScene::onTouchCancelled(tessera::Touch*, tessera::Event*) {}
+
+void AbstractScene::onClickHome(tessera::Ref*) {
+    _appDelegate->backToTitle();
+}
+
+bool AbstractScene::belongsToCurrentSession() const {
+    return _session == _appDelegate->getSession();
+}
+
+bool AbstractScene::hitChara(Chara* chara) {
+    chara->buttobi();
+    if (chara->isCulprit()) {
+        finishOnLongTimePassed(0.0f);
+    }
+    return chara->isCulprit();
+}
+
+void AbstractScene::countFrame(float) {
+    ++_frameCounter;
+    if (_frameCounter == 0) {
+        host::EventLog::shared().add("act", {{"stage", static_cast<int>(_stage)}});
+    }
+}
+
+void AbstractScene::gradeReaction(int frames) {
+    const Rank rank = rankForFrames(frames);
+    _gradeIndex = rank.gradeIndex;
+    if (rank.gradeIndex != kGradeIndexE) {
+        if (rank.points >= kClearingPoints) {
+            AppDelegate::setStageCleared(_stage);
+        }
+        _appDelegate->addScore(rank.points);
+    }
+    host::EventLog::shared().add("rank", {{"stage", static_cast<int>(_stage)},
+                                          {"rank", upperCase(rankLetter(rank.gradeIndex))},
+                                          {"frames", frames},
+                                          {"points", rank.points},
+                                          {"score", _appDelegate->score}});
+}
+
+void AbstractScene::finishOnLongTimePassed(float) {
+    unschedule(TE_SCHEDULE_SELECTOR(AbstractScene::finishOnLongTimePassed));
+    // A limit or a culprit reached after the player has gone home would score
+    // for a course that is over.
+    if (!belongsToCurrentSession()) {
+        return;
+    }
+    if (std::find(std::begin(kStagesWithLoopingMusic), std::end(kStagesWithLoopingMusic), _stage) !=
+        std::end(kStagesWithLoopingMusic)) {
+        schedule(TE_SCHEDULE_SELECTOR(AbstractScene::fadeOutBgm));
+    }
+    gradeReaction(_frameCounter);
+    _logo->setOpacity(255);
+    showRank();
+    AppDelegate::playEffect("vorpin");
+
+    _logo->runAction(
+        tessera::Sequence::create(tessera::DelayTime::create(3.0f), tessera::FadeOut::create(1.5f)));
+    _upperOverlay->runAction(tessera::Sequence::create(
+        tessera::FadeIn::create(2.0f), tessera::DelayTime::create(1.0f),
+        tessera::CallFunc::create([this] { _lowerOverlay->setOpacity(255); }), tessera::FadeOut::create(1.5f),
+        tessera::CallFunc::create([this] { moveOnToNextScene(); })));
+
+    if (_sceneTouchListener != nullptr) {
+        _eventDispatcher->removeEventListener(_sceneTouchListener);
+        _sceneTouchListener = nullptr;
+    }
+}
+
+void AbstractScene::showRank() {
+    std::string name = rankLetter(_gradeIndex);
+    if (_gradeIndex != kGradeIndexE) {
+        name += std::to_string(std::rand() % 2 + 1);
+    }
+    tessera::Sprite* picture = tessera::Sprite::create(name + ".png");
+    if (picture == nullptr) {
+        return;
+    }
+    picture->setPosition(_winSize.width / 2, _winSize.height / 2);
+    picture->setGlobalZOrder(kRankPictureGlobalZ);
+    picture->setOpacity(0);
+    addChild(picture);
+    picture->runAction(
+        tessera::Sequence::create(tessera::DelayTime::create(0.5f), tessera::FadeIn::create(1.5f),
+                                  tessera::DelayTime::create(1.0f), tessera::FadeOut::create(1.5f)));
+}
+
+void AbstractScene::moveOnToNextScene() {
+    // The player may have gone home meanwhile; the title is on its way then.
+    if (!belongsToCurrentSession()) {
+        return;
+    }
+    tessera::Director::getInstance()->replaceScene(_appDelegate->stageIndex < kStagesPerCourse
+                                                       ? _appDelegate->stageCardScene()
+                                                       : _appDelegate->nextStageScene());
+}
+
+void AbstractScene::fadeOutBgm(float) {
+    TesseraAudio::SimpleAudioEngine* engine = TesseraAudio::SimpleAudioEngine::getInstance();
+    engine->setBackgroundMusicVolume(std::max(0.0f, engine->getBackgroundMusicVolume() - kMusicFadePerFrame));
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/PlayState.h"
+#include "tessera/2d/Layer.h"
+#include "tessera/foundation/Size.h"
+
+namespace tessera {
+class EventListenerTouchOneByOne;
+class LayerColor;
+class Menu;
+class Scene;
+class Sprite;
+}  // namespace tessera
+
+class AppDelegate;
+class Chara;
+
+// The layer every screen of the game is built on, the only child of its
+// scene: the chrome (white background, the logo and two white overlays for a
+// stage's end, the bottom bar with the home button and a banner), the touch
+// listener, the hit mark, and for the stages the reaction frame counter, its
+// rank and points, and the end of the stage that hands over to the next
+// scene.
+class AbstractScene : public tessera::Layer {
+public:
+    ~AbstractScene() override;
+
+    // Builds the chrome. Subclasses call it first and fail when it fails.
+    bool init() override;
+    // Registers the touch listener once entered.
+    void onEnter() override;
+    // Stops everything the layer has scheduled and detaches it from its scene.
+    void onExit() override;
+
+    // Shows the hit mark at the touch.
+    bool onTouchBegan(tessera::Touch* touch, tessera::Event* event) override;
+    void onTouchMoved(tessera::Touch* touch, tessera::Event* event) override;
+    void onTouchEnded(tessera::Touch* touch, tessera::Event* event) override;
+    void onTouchCancelled(tessera::Touch* touch, tessera::Event* event) override;
+
+    virtual void setupEvents();
+    virtual void onClickHome(tessera::Ref* sender);
+
+    // Knocks the character away; a culprit ends the stage at once. True for
+    // the culprit.
+    bool hitChara(Chara* chara);
+    // Scheduled every frame once the bad act has begun.
+    void countFrame(float dt);
+    // Sets the rank and adds its points to the course.
+    void gradeReaction(int frames);
+    // The end of the stage, by the culprit's touch or by the time limit.
+    void finishOnLongTimePassed(float dt);
+    void fadeOutBgm(float dt);
+
+    // -1 until the bad act begins.
+    int32_t getFrameCounter() const { return _frameCounter; }
+    int32_t getGradeIndex() const { return _gradeIndex; }
+    kStage getStage() const { return _stage; }
+
+protected:
+    AbstractScene() = default;
+
+    // False once the player has gone back to the title from the course this
+    // screen belongs to: its pending callbacks then leave the scene and the
+    // play state alone.
+    bool belongsToCurrentSession() const;
+
+    // A new scene with the screen as its only child; null for no screen.
+    static tessera::Scene* sceneHolding(AbstractScene* screen);
+
+    tessera::EventListenerTouchOneByOne* _sceneTouchListener = nullptr;
+    tessera::Size _winSize;
+    tessera::Menu* _homeMenu = nullptr;
+    tessera::LayerColor* _upperOverlay = nullptr;
+    tessera::LayerColor* _lowerOverlay = nullptr;
+    tessera::Sprite* _logo = nullptr;
+    AppDelegate* _appDelegate = nullptr;
+    kStage _stage{};
+    int32_t _frameCounter = -1;
+    int32_t _gradeIndex = 0;
+    // Set before init by the screens that carry the offer-wall banner.
+    bool _bannerFlag = false;
+
+private:
+    bool addChrome();
+    bool addBar();
+    void addBanner(tessera::Node* bar);
+    void showRank();
+    void moveOnToNextScene();
+
+    unsigned int _session = 0;
+};

@@ -1,0 +1,91 @@
+#include "tessera/audio/ios/SimpleAudioEngine.h"
+
+#include <cmath>
+
+namespace TesseraAudio {
+
+namespace {
+
+SimpleAudioEngine* s_installedEngine = nullptr;
+
+float clampedVolume(float volume) {
+    if (std::isnan(volume) || volume >= 1.0f) {
+        return 1.0f;
+    }
+    return volume <= 0.0f ? 0.0f : volume;
+}
+
+// The engine getInstance makes; its constructor is the class's own.
+class SharedAudioEngine : public SimpleAudioEngine {};
+
+}  // namespace
+
+SimpleAudioEngine* SimpleAudioEngine::getInstance() {
+    if (s_installedEngine != nullptr) {
+        return s_installedEngine;
+    }
+    static SharedAudioEngine* shared = new SharedAudioEngine();
+    return shared;
+}
+
+void SimpleAudioEngine::setInstance(SimpleAudioEngine* engine) {
+    s_installedEngine = engine;
+}
+
+void SimpleAudioEngine::preloadBackgroundMusic(const char*) {}
+
+void SimpleAudioEngine::playBackgroundMusic(const char*, bool) {}
+
+void SimpleAudioEngine::stopBackgroundMusic(bool) {}
+
+void SimpleAudioEngine::pauseBackgroundMusic() {}
+
+void SimpleAudioEngine::resumeBackgroundMusic() {}
+
+void SimpleAudioEngine::rewindBackgroundMusic() {}
+
+bool SimpleAudioEngine::willPlayBackgroundMusic() {
+    return false;
+}
+
+bool SimpleAudioEngine::isBackgroundMusicPlaying() {
+    return false;
+}
+
+float SimpleAudioEngine::getBackgroundMusicVolume() {
+    return _backgroundMusicVolume;
+}
+
+void SimpleAudioEngine::setBackgroundMusicVolume(float volume) {
+    _backgroundMusicVolume = clampedVolume(volume);
+}
+
+float SimpleAudioEngine::getEffectsVolume() {
+    return _effectsVolume;
+}
+
+void SimpleAudioEngine::setEffectsVolume(float volume) {
+    _effectsVolume = clampedVolume(volume);
+}
+
+unsigned int SimpleAudioEngine::playEffect(const char*, bool, float, float, float) {
+    return kEffectNotPlayed;
+}
+
+void SimpleAudioEngine::pauseEffect(unsigned int) {}
+
+void SimpleAudioEngine::pauseAllEffects() {}
+
+void SimpleAudioEngine::resumeEffect(unsigned int) {}
+
+void SimpleAudioEngine::resumeAllEffects() {}
+
+void SimpleAudioEngine::stopEffect(unsigned int) {}
+
+void SimpleAudioEngine::stopAllEffects() {}
+
+void SimpleAudioEngine::preloadEffect(const char*) {}
+
+void SimpleAudioEngine::unloadEffect(const char*) {}
+
+}  // namespace TesseraAudio

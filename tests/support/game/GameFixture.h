@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/AppDelegate.h"
+#include "game/CourseTable.h"
+#include "host/app/Platform.h"
+#include "host/headless/Script.h"
+#include "host/ui/DeviceProfile.h"
+#include "proj.ios_mac/ios/AppController.h"
+#include "support/EngineFixture.h"
+#include "support/StdoutCapture.h"
+#include "support/StorageSandbox.h"
+#include "support/audio/RecordingAudioEngine.h"
+#include "support/game/LoggedEvent.h"
+#include "support/game/RecordingNativeBridge.h"
+
+namespace testing_support {
+
+// The game launched headless through its application shell on the fake
+// clock: the generated resources, the settings in a folder of the test's own,
+// the sound and the platform bridge recorded, the event log in a file. The
+// test runs it frame by frame and touches the screen between frames (which
+// the game sees at the start of the next frame, where a script's touches
+// come), or gives it a script up front.
+//
+// A test fails when its run logged a resource that is missing.
+class GameFixture : public EngineFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Frame 0: the shell's launch, which launches the game. By default the
+    // courses are made of test stages.
+    void launch(const host::DeviceProfile& device = host::DeviceProfile::fourInchPhone(),
+                const std::string& script = "");
+    void runFrame();
+    void runFrames(int count);
+    // Runs frames until `done` holds after one, at most `limit` of them. False
+    // when it never held.
+    bool runUntil(const std::function<bool()>& done, int limit);
+    // The frame last run.
+    int64_t frame() const;
+
+    // A finger on the point (in the scene's coordinates) at the start of the
+    // next frame, lifted at the start of the one after.
+    void touchDown(const tessera::Vec2& point, intptr_t finger = 1);
+    void touchUp(const tessera::Vec2& point, intptr_t finger = 1);
+    // touchDown, a frame, touchUp.
+    void tap(const tessera::Vec2& point);
+    // The middle of the home button.
+    tessera::Vec2 homeButtonPoint() const;
+
+    // The class of the running scene's layer ("TitleScene", "WhiteTransScene", ...).
+    std::string runningLayer() const;
+
+    std::vector<LoggedEvent> loggedEvents() const;
+    std::vector<LoggedEvent> loggedEvents(const std::string& name) const;
+
+    // Starts course `level` from its first card, as the title's course buttons do.
+    void startCourse(Level level);
+
+    // The game's stages as test stages: the courses of the game, each stage a
+    // TestStage.
+    static const CourseTable& testCourses();
+
+    const std::string folder = testFolder();
+    RecordingAudioEngine audio;
+    RecordingNativeBridge bridge;
+    AppDelegate game;
+    std::unique_ptr<host::Platform> platform;
+    std::unique_ptr<AppController> controller;
+
+private:
+    // The test's own folder for the run's files.
+    static std::string testFolder();
+    void sendTouch(host::TouchPhase phase, const tessera::Vec2& point, intptr_t finger);
+
+    std::vector<std::string> _servicesJournal;
+    std::unique_ptr<ScopedEnvironment> _environment[5];
+    std::unique_ptr<StdoutCapture> _output;
+};
+
+}  // namespace testing_support
