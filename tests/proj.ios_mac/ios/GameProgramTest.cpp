@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +19,7 @@ std::string contents(const std::string& path) {
 
 // The program itself, as the end-to-end harness runs it.
 TEST(GameProgramTest, RunsAScriptHeadlessOnTheSmallerPhoneAndLogsWhatHappened) {
-    const std::string folder = ::testing::TempDir() + "game-program-test";
+    const std::string folder = ::testing::TempDir() + "game-program-test-" + std::to_string(getpid());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/script.txt") << "# leave and come back, then keep the picture\n"
