@@ -4,7 +4,6 @@
 
 #include "game/AppDelegate.h"
 #include "game/Chara.h"
-#include "host/log/EventLog.h"
 #include "tessera/2d/CallFunc.h"
 #include "tessera/2d/DelayTime.h"
 #include "tessera/2d/Hide.h"
@@ -190,7 +189,6 @@ void BusScene::onQueueJumperArrived() {
     schedule(TE_SCHEDULE_SELECTOR(AbstractScene::countFrame));
     scheduleOnce(TE_SCHEDULE_SELECTOR(AbstractScene::finishOnLongTimePassed), kTimeLimitSeconds);
     _culprit->setScaleX(1.0f);
-    host::EventLog::shared().add("act", {{"stage", static_cast<int>(_stage)}});
 }
 
 void BusScene::shoveFrontPerson(Chara* front, const tessera::Vec2& from) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -105,8 +106,9 @@ protected:
         return copy.string();
     }
 
-    const std::string folder =
-        ::testing::TempDir() + "bus-run-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // Other worktrees' test runs share the temporary folder.
+    const std::string folder = ::testing::TempDir() + "bus-run-" + std::to_string(getpid()) + "-" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name();
 };
 
 // The stage's characters on the 4-inch screen, in the script's points (from
@@ -163,21 +165,21 @@ TEST_F(BusRunTest, TheRunnerPlaysTheBusStageFromItsCardToItsRankAndLogsIt) {
     EXPECT_EQ(cards[0].frame, 1);
     const int64_t entered = scenes[1].frame;
     EXPECT_EQ(entered - cards[0].frame, 302);
-    // The touches land in the frames the script names; the push comes 4.8 s
-    // into the stage and up to 2 s later.
+    // The touches land in the frames the script names; the counting starts
+    // a frame after the queue-jumper reaches the front, 4.8 s into the stage
+    // and up to 2 s later.
     EXPECT_EQ(knocks[0].frame, 480);
     EXPECT_EQ(knocks[0].number("knocks"), 1);
-    EXPECT_GE(acts[0].frame - entered, 288);
-    EXPECT_LE(acts[0].frame - entered, 288 + 120 + 4);
+    EXPECT_GE(acts[0].frame - entered, 288 + 1);
+    EXPECT_LE(acts[0].frame - entered, 288 + 120 + 5);
     EXPECT_EQ(knocks[1].frame, 720);
     EXPECT_EQ(knocks[1].number("knocks"), 2);
 
-    // The counter's first count comes the frame after his arrival, and a
-    // touch reads it as the frame before it left it.
+    // A touch reads the counter as the frame before left it.
     const LoggedEvent& rank = ranks[0];
     EXPECT_EQ(rank.frame, 720);
     const int64_t frames = rank.number("frames");
-    EXPECT_EQ(frames, rank.frame - acts[0].frame - 2);
+    EXPECT_EQ(frames, rank.frame - acts[0].frame - 1);
     ASSERT_GE(frames, 0);
     for (const Window& window : kWindows) {
         if (frames >= window.fromFrames) {
