@@ -1,10 +1,12 @@
 #include "game/CourseTable.h"
 
+#include "game/BusScene.h"
+
 namespace {
 
 // Each stage's scene comes with the stage itself.
-tessera::Scene* sceneOfBuiltStage(kStage) {
-    return nullptr;
+tessera::Scene* sceneOfBuiltStage(kStage stage) {
+    return stage == kStageBus ? BusScene::createScene() : nullptr;
 }
 
 }  // namespace

@@ -32,8 +32,9 @@ std::unique_ptr<Backend> createBackend(const LaunchOptions& options, std::string
 
 }  // namespace
 
-int applicationMain(int argc, char** argv,
-                    const std::function<std::unique_ptr<ApplicationDelegate>()>& makeDelegate) {
+int applicationMain(
+    int argc, char** argv,
+    const std::function<std::unique_ptr<ApplicationDelegate>(const LaunchOptions&)>& makeDelegate) {
     LaunchOptions options;
     std::string error;
     if (!LaunchOptions::parse(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
@@ -54,7 +55,7 @@ int applicationMain(int argc, char** argv,
     }
     auto* platform = new Platform(std::move(backend), options.device);
     platform->setServices(Services::local(stateDirectory()));
-    ApplicationDelegate* delegate = makeDelegate().release();
+    ApplicationDelegate* delegate = makeDelegate(options).release();
     return platform->run(*delegate);
 }
 

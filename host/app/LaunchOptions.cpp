@@ -18,7 +18,8 @@ constexpr Setting kFrames{"--frames", "TESSERA_FRAMES"};
 constexpr Setting kScript{"--script", "TESSERA_SCRIPT"};
 constexpr Setting kFramesFolder{"--frames-dir", "TESSERA_FRAMES_DIR"};
 constexpr Setting kLog{"--log", "TESSERA_LOG"};
-constexpr Setting kSettings[] = {kBackend, kDevice, kFrames, kScript, kFramesFolder, kLog};
+constexpr Setting kCourse{"--course", "TESSERA_COURSE"};
+constexpr Setting kSettings[] = {kBackend, kDevice, kFrames, kScript, kFramesFolder, kLog, kCourse};
 
 bool apply(const Setting& setting, const std::string& value, LaunchOptions* options, std::string* error) {
     const std::string flag = setting.flag;
@@ -50,6 +51,12 @@ bool apply(const Setting& setting, const std::string& value, LaunchOptions* opti
         options->framesFolder = value;
     } else if (flag == kLog.flag) {
         options->logPath = value;
+    } else if (flag == kCourse.flag) {
+        if (value != "0" && value != "1" && value != "2") {
+            *error = "unknown course '" + value + "' (0, 1 or 2)";
+            return false;
+        }
+        options->course = value[0] - '0';
     }
     return true;
 }
@@ -99,7 +106,9 @@ const char* LaunchOptions::usage() {
            "  --frames N                 headless: frames to run, 1/60 s each (TESSERA_FRAMES; 600)\n"
            "  --script FILE              headless: the input script (TESSERA_SCRIPT)\n"
            "  --frames-dir DIR           headless: where saved frames go (TESSERA_FRAMES_DIR; .)\n"
-           "  --log FILE|-               the event log (TESSERA_LOG; - is standard output)\n";
+           "  --log FILE|-               the event log (TESSERA_LOG; - is standard output)\n"
+           "  --course 0|1|2             start that course at its first card, not at the title\n"
+           "                             (TESSERA_COURSE)\n";
 }
 
 }  // namespace host

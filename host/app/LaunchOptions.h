@@ -16,6 +16,7 @@ namespace host {
 //   --script FILE               TESSERA_SCRIPT    (none)
 //   --frames-dir DIR            TESSERA_FRAMES_DIR (.)
 //   --log FILE|-                TESSERA_LOG       (-, standard output)
+//   --course 0|1|2              TESSERA_COURSE    (none: the title)
 struct LaunchOptions {
     std::string backend = "headless";
     DeviceProfile device = DeviceProfile::fourInchPhone();
@@ -23,6 +24,9 @@ struct LaunchOptions {
     std::string scriptPath;
     std::string framesFolder = ".";
     std::string logPath = "-";
+    // The course whose first card the game starts at instead of its title; -1
+    // for the title.
+    int course = -1;
     bool helpRequested = false;
 
     // False, with the reason in `error`, for an unknown option or value.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/AppDelegate.h"
 #include "host/app/Platform.h"
 #include "host/log/PlatformLog.h"
 #include "host/ui/Window.h"
@@ -25,7 +26,7 @@ constexpr int kAnalyticsVerboseLogLevel = 4;
 
 }  // namespace
 
-AppController::AppController() = default;
+AppController::AppController(int courseToStart) : _courseToStart(courseToStart) {}
 
 AppController::~AppController() = default;
 
@@ -55,7 +56,18 @@ bool AppController::applicationDidFinishLaunchingWithOptions() {
     platform.services().crashReporter->start(kCrashReporterKey);
 
     _runLog.start();
+    if (_courseToStart >= 0) {
+        startCourse(_courseToStart);
+    }
     return true;
+}
+
+// As the title's course buttons start a course.
+void AppController::startCourse(int course) {
+    AppDelegate* game = AppDelegate::getInstance();
+    game->level = course;
+    game->stageIndex = 0;
+    tessera::Director::getInstance()->replaceScene(game->stageCardScene());
 }
 
 void AppController::sendLaunchEvent() {

@@ -16,7 +16,9 @@ class RootViewController;
 // the life-cycle events.
 class AppController : public host::ApplicationDelegate {
 public:
-    AppController();
+    // With a course (0 to 2), the game starts at that course's first card
+    // instead of its title: the runner's way to a stage.
+    explicit AppController(int courseToStart = -1);
     ~AppController() override;
     AppController(const AppController&) = delete;
     AppController& operator=(const AppController&) = delete;
@@ -35,9 +37,11 @@ public:
 private:
     void sendLaunchEvent();
     void setUpAnalytics();
+    void startCourse(int course);
 
     // Declared first so that it outlives the window showing its view.
     std::unique_ptr<RootViewController> _viewController;
     std::unique_ptr<host::Window> _window;
     RunLog _runLog;
+    int _courseToStart;
 };

@@ -8,5 +8,7 @@ AppDelegate sharedApplication;
 }  // namespace
 
 int main(int argc, char** argv) {
-    return host::applicationMain(argc, argv, [] { return std::make_unique<AppController>(); });
+    return host::applicationMain(argc, argv, [](const host::LaunchOptions& options) {
+        return std::make_unique<AppController>(options.course);
+    });
 }

@@ -11,7 +11,8 @@ namespace {
 using host::LaunchOptions;
 
 constexpr const char* kVariables[] = {"TESSERA_BACKEND", "TESSERA_DEVICE",     "TESSERA_FRAMES",
-                                      "TESSERA_SCRIPT",  "TESSERA_FRAMES_DIR", "TESSERA_LOG"};
+                                      "TESSERA_SCRIPT",  "TESSERA_FRAMES_DIR", "TESSERA_LOG",
+                                      "TESSERA_COURSE"};
 
 struct OptionsCase {
     const char* name;
@@ -77,6 +78,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, LaunchOptionsTest,
                                                        "-"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class LaunchCourseTest : public ::testing::Test {
+protected:
+    void SetUp() override { unsetenv("TESSERA_COURSE"); }
+    void TearDown() override { SetUp(); }
+};
+
+TEST_F(LaunchCourseTest, TheGameStartsAtTheTitleUnlessACourseIsNamed) {
+    LaunchOptions options;
+    std::string error;
+    ASSERT_TRUE(LaunchOptions::parse({}, &options, &error)) << error;
+    EXPECT_EQ(options.course, -1);
+
+    setenv("TESSERA_COURSE", "2", 1);
+    ASSERT_TRUE(LaunchOptions::parse({}, &options, &error)) << error;
+    EXPECT_EQ(options.course, 2);
+    ASSERT_TRUE(LaunchOptions::parse({"--course", "0"}, &options, &error)) << error;
+    EXPECT_EQ(options.course, 0);
+}
+
 struct BadCase {
     const char* name;
     std::vector<std::string> arguments;
@@ -99,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"MissingValue", {"--frames"}, "--frames needs a value"},
         BadCase{"UnknownDevice", {"--device", "ipad"}, "unknown device 'ipad' (4-inch or 3.5-inch)"},
         BadCase{"UnknownBackend", {"--backend", "x11"}, "unknown backend 'x11' (headless or window)"},
+        BadCase{"UnknownCourse", {"--course", "3"}, "unknown course '3' (0, 1 or 2)"},
+        BadCase{"CourseNotANumber", {"--course", "0x"}, "unknown course '0x' (0, 1 or 2)"},
         BadCase{"NegativeFrames",
                 {"--frames", "-1"},
                 "the number of frames must be a whole number, 0 or more: '-1'"},

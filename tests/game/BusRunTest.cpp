@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/game/LoggedEvent.h"
+
+namespace {
+
+using testing_support::LoggedEvent;
+
+// How the engine and the game report a resource they cannot find: the file
+// utilities' lookup of every file read ("cannot load "x": no such file among
+// the resources"), the texture cache and the audio stand-ins ("no file
+// named"), the image loader ("no file "x" among the resources"), a path that
+// cannot be opened (the system's "No such file or directory") and the screens
+// and characters that go without their pictures.
+constexpr const char* kMissingResourceMarks[] = {"no such file", "No such file", "no file", "no picture",
+                                                 "missing"};
+
+// The lines of a run's output that report a missing resource.
+std::vector<std::string> missingResourceReports(const std::string& output) {
+    std::vector<std::string> reports;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        for (const char* mark : kMissingResourceMarks) {
+            if (line.find(mark) != std::string::npos) {
+                reports.push_back(line);
+                break;
+            }
+        }
+    }
+    return reports;
+}
+
+std::string contents(const std::string& path) {
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct GameRun {
+    int status = -1;
+    std::string output;
+    std::vector<LoggedEvent> events;
+
+    // The events with that name, in order.
+    std::vector<LoggedEvent> named(const std::string& name) const {
+        std::vector<LoggedEvent> found;
+        for (const LoggedEvent& event : events) {
+            if (event.name == name) {
+                found.push_back(event);
+            }
+        }
+        return found;
+    }
+};
+
+// The game's program run headless from the first course's first card, as
+// the end-to-end harness runs it, in a folder of the test's own.
+class BusRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    // Runs the program for that many frames with the script; with a
+    // resources folder, against it instead of the build's.
+    GameRun runGame(const std::string& script, int frames, const std::string& resources = "") {
+        std::ofstream(folder + "/script.txt") << script;
+        const std::string environment =
+            (resources.empty() ? "env -u TESSERA_RESOURCES" : "env TESSERA_RESOURCES='" + resources + "'") +
+            " XDG_CONFIG_HOME='" + folder + "/config' XDG_DATA_HOME='" + folder + "/data' XDG_CACHE_HOME='" +
+            folder + "/cache' XDG_STATE_HOME='" + folder + "/state'";
+        const std::string command = environment + " '" TESSERA_GAME_PROGRAM "' --course 0 --frames " +
+                                    std::to_string(frames) + " --script '" + folder + "/script.txt' --log '" +
+                                    folder + "/events.jsonl' >'" + folder + "/output.txt' 2>&1";
+        GameRun run;
+        const int status = std::system(command.c_str());
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.output = contents(folder + "/output.txt");
+        run.events = testing_support::readEventLog(folder + "/events.jsonl");
+        return run;
+    }
+
+    // The build's resources as links, but for the named file.
+    std::string resourcesWithout(const std::string& missing) {
+        const std::filesystem::path built = TESSERA_GAME_PROGRAM;
+        const std::filesystem::path copy = folder + "/resources";
+        std::filesystem::create_directories(copy);
+        for (const auto& entry : std::filesystem::directory_iterator(built.parent_path() / "Resources")) {
+            if (entry.path().filename() != missing) {
+                std::filesystem::create_symlink(entry.path(), copy / entry.path().filename());
+            }
+        }
+        return copy.string();
+    }
+
+    // Other worktrees' test runs share the temporary folder.
+    const std::string folder = ::testing::TempDir() + "bus-run-" + std::to_string(getpid()) + "-" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+};
+
+// The stage's characters on the 4-inch screen, in the script's points (from
+// the top left): the fourth in the queue, and the front of the queue, where
+// the queue-jumper ends up.
+constexpr const char* kPlay =
+    "# knock the fourth in the queue away while the queue-jumper waits\n"
+    "8s tap 1 903 159\n"
+    "# touch the queue-jumper at the front, however long he hesitated\n"
+    "12s tap 1 648 285\n";
+
+struct Window {
+    int fromFrames;
+    const char* rank;
+    int points;
+};
+
+constexpr Window kWindows[] = {{96, "D", 0}, {60, "C", 10}, {42, "B", 15}, {18, "A", 20}, {0, "S", 25}};
+
+TEST_F(BusRunTest, TheRunnerPlaysTheBusStageFromItsCardToItsRankAndLogsIt) {
+    const GameRun run = runGame(kPlay, 1100);
+
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(missingResourceReports(run.output).empty()) << run.output;
+
+    std::vector<std::string> story;
+    for (const LoggedEvent& event : run.events) {
+        if (event.name == "scene") {
+            story.push_back("scene " + event.text("layer"));
+        } else if (event.name == "card" || event.name == "act" || event.name == "rank") {
+            story.push_back(event.name + " " + event.text("stage"));
+        } else if (event.name == "knock") {
+            story.push_back("knock " + event.text("image") + " culprit " + event.text("culprit"));
+        }
+    }
+    EXPECT_EQ(story, std::vector<std::string>({"card 1227", "scene WhiteTransScene", "scene BusScene",
+                                               "knock bus_person.png culprit false", "act 1227",
+                                               "knock bus_person.png culprit true", "rank 1227", "card 1229",
+                                               "scene WhiteTransScene"}))
+        << contents(folder + "/events.jsonl");
+
+    const std::vector<LoggedEvent> scenes = run.named("scene");
+    const std::vector<LoggedEvent> knocks = run.named("knock");
+    const std::vector<LoggedEvent> acts = run.named("act");
+    const std::vector<LoggedEvent> ranks = run.named("rank");
+    const std::vector<LoggedEvent> cards = run.named("card");
+    ASSERT_EQ(scenes.size(), 3u);
+    ASSERT_EQ(knocks.size(), 2u);
+    ASSERT_EQ(acts.size(), 1u);
+    ASSERT_EQ(ranks.size(), 1u);
+    ASSERT_EQ(cards.size(), 2u);
+
+    // The card plays for 5 s.
+    EXPECT_EQ(cards[0].frame, 1);
+    const int64_t entered = scenes[1].frame;
+    EXPECT_EQ(entered - cards[0].frame, 302);
+    // The touches land in the frames the script names; the counting starts
+    // a frame after the queue-jumper reaches the front, 4.8 s into the stage
+    // and up to 2 s later.
+    EXPECT_EQ(knocks[0].frame, 480);
+    EXPECT_EQ(knocks[0].number("knocks"), 1);
+    EXPECT_GE(acts[0].frame - entered, 288 + 1);
+    EXPECT_LE(acts[0].frame - entered, 288 + 120 + 5);
+    EXPECT_EQ(knocks[1].frame, 720);
+    EXPECT_EQ(knocks[1].number("knocks"), 2);
+
+    // A touch reads the counter as the frame before left it.
+    const LoggedEvent& rank = ranks[0];
+    EXPECT_EQ(rank.frame, 720);
+    const int64_t frames = rank.number("frames");
+    EXPECT_EQ(frames, rank.frame - acts[0].frame - 1);
+    ASSERT_GE(frames, 0);
+    for (const Window& window : kWindows) {
+        if (frames >= window.fromFrames) {
+            EXPECT_EQ(rank.text("rank"), window.rank);
+            EXPECT_EQ(rank.number("points"), window.points);
+            EXPECT_EQ(rank.number("score"), window.points);
+            break;
+        }
+    }
+
+    // 4.5 s after the rank, the card of the course's second stage.
+    EXPECT_EQ(cards[1].frame - rank.frame, 271);
+}
+
+TEST_F(BusRunTest, ARunThatAsksForAMissingPictureReportsIt) {
+    const GameRun run = runGame(kPlay, 1100, resourcesWithout("bus_f.png"));
+
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> reports = missingResourceReports(run.output);
+    ASSERT_FALSE(reports.empty()) << run.output;
+    EXPECT_NE(reports[0].find("\"bus_f.png\""), std::string::npos) << reports[0];
+    // Without its bubble the stage keeps its time and still comes to its rank.
+    EXPECT_EQ(run.named("act").size(), 1u);
+    EXPECT_EQ(run.named("rank").size(), 1u);
+}
+
+}  // namespace
