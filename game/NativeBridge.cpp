@@ -30,6 +30,18 @@ void sendAdEvent(const char* eventId, const char* keys, const char* values) {
     }
 }
 
+void showIconAd() {
+    if (s_services != nullptr) {
+        s_services->showIconAd();
+    }
+}
+
+void hideIconAd() {
+    if (s_services != nullptr) {
+        s_services->hideIconAd();
+    }
+}
+
 void showPopupAd() {
     if (s_services != nullptr) {
         s_services->showPopupAd();
@@ -45,6 +57,36 @@ void showWallAd() {
 void openCrossPromotion() {
     if (s_services != nullptr) {
         s_services->openCrossPromotion();
+    }
+}
+
+void countReviewPrompt() {
+    if (s_services != nullptr) {
+        s_services->countReviewPrompt();
+    }
+}
+
+void shareTwitter(const char* text, const char* url, const char* imageName) {
+    if (s_services != nullptr) {
+        s_services->shareTwitter(text, url, imageName);
+    }
+}
+
+void shareFacebook(const char* text, const char* url, const char* imageName) {
+    if (s_services != nullptr) {
+        s_services->shareFacebook(text, url, imageName);
+    }
+}
+
+void shareLine(const char* text, const char* url, const char* imageName) {
+    if (s_services != nullptr) {
+        s_services->shareLine(text, url, imageName);
+    }
+}
+
+void showConfirmDialog(const char* message, const char* url) {
+    if (s_services != nullptr) {
+        s_services->showConfirmDialog(message, url);
     }
 }
 

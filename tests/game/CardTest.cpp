@@ -22,6 +22,9 @@ protected:
         GameFixture::SetUp();
         launch();
         runFrame();
+        // What the title asked for as it came up is not this test's concern.
+        bridge.calls.clear();
+        audio.calls.clear();
     }
 
     // Frames from the card's entry until the stage runs.

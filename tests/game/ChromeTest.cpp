@@ -28,6 +28,9 @@ protected:
         GameFixture::SetUp();
         launch();
         runFrame();
+        // What the title asked for as it came up is not this test's concern.
+        bridge.calls.clear();
+        audio.calls.clear();
     }
 
     tessera::Node* runningScreen() const { return director->getRunningScene()->getChildren().at(0); }

@@ -24,6 +24,14 @@ void RecordingNativeBridge::sendAdEvent(const std::string& eventId, const std::s
     calls.push_back("sendAdEvent " + eventId + " [" + keys + "] [" + values + "]");
 }
 
+void RecordingNativeBridge::showIconAd() {
+    calls.push_back("showIconAd");
+}
+
+void RecordingNativeBridge::hideIconAd() {
+    calls.push_back("hideIconAd");
+}
+
 void RecordingNativeBridge::showPopupAd() {
     calls.push_back("showPopupAd");
 }
@@ -34,6 +42,39 @@ void RecordingNativeBridge::showWallAd() {
 
 void RecordingNativeBridge::openCrossPromotion() {
     calls.push_back("openCrossPromotion");
+}
+
+void RecordingNativeBridge::countReviewPrompt() {
+    calls.push_back("countReviewPrompt");
+}
+
+void RecordingNativeBridge::shareTwitter(const std::string& text, const std::string& url,
+                                         const std::string& imageName) {
+    calls.push_back("shareTwitter " + text + " | " + url + " | " + imageName);
+}
+
+void RecordingNativeBridge::shareFacebook(const std::string& text, const std::string& url,
+                                          const std::string& imageName) {
+    calls.push_back("shareFacebook " + text + " | " + url + " | " + imageName);
+}
+
+void RecordingNativeBridge::shareLine(const std::string& text, const std::string& url,
+                                      const std::string& imageName) {
+    calls.push_back("shareLine " + text + " | " + url + " | " + imageName);
+}
+
+void RecordingNativeBridge::showConfirmDialog(const std::string& message, const std::string& url) {
+    calls.push_back("showConfirmDialog " + message + " | " + url);
+}
+
+std::vector<std::string> RecordingNativeBridge::callsStartingWith(const std::string& prefix) const {
+    std::vector<std::string> found;
+    for (const std::string& call : calls) {
+        if (call.compare(0, prefix.size(), prefix) == 0) {
+            found.push_back(call);
+        }
+    }
+    return found;
 }
 
 }  // namespace testing_support

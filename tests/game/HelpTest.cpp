@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/AppDelegate.h"
+#include "game/ResultScene.h"
+#include "game/TitleScene.h"
+#include "support/game/SceneQueries.h"
+#include "support/game/ScreenFixture.h"
+#include "support/game/ScreenPoints.h"
+#include "support/game/TestStage.h"
+#include "tessera/2d/Sprite.h"
+#include "tessera/foundation/UserDefault.h"
+
+namespace {
+
+using testing_support::centreOf;
+using testing_support::pictureUnder;
+using testing_support::TestStage;
+
+const tessera::Vec2 kPageCentre(568.0f, 370.0f);
+
+class HelpTest : public testing_support::ScreenFixture {
+protected:
+    tessera::Node* helpPage(int page) const {
+        return title()->getChildByTag(TitleScene::kTagFirstHelpPage + page);
+    }
+
+    bool hasPicture(int page, const char* fileName) const {
+        return pictureUnder(helpPage(page), fileName) != nullptr;
+    }
+
+    void pressOnPage(int page, const char* fileName) {
+        tessera::Sprite* button = pictureUnder(helpPage(page), fileName);
+        ASSERT_NE(button, nullptr) << fileName << " on page " << page;
+        press(centreOf(button));
+    }
+
+    void waitForSlide() {
+        ASSERT_TRUE(runUntil([&] { return !title()->isBusy(); }, kSlideFrames + 5));
+    }
+
+    void waitForHelp() {
+        ASSERT_TRUE(runUntil([&] { return helpPage(0) != nullptr; }, 100));
+        waitForSlide();
+        ASSERT_TRUE(helpPage(0)->getPosition().equals(kPageCentre));
+    }
+
+    // Plays the running course's five test stages, each culprit touched two
+    // frames into its act: rank S every time.
+    void playCourseAtRankS() {
+        for (int stage = 0; stage < kStagesPerCourse; ++stage) {
+            ASSERT_TRUE(runUntil([&] { return runningLayer() == "WhiteTransScene"; }, 400));
+            ASSERT_TRUE(runUntil([&] { return TestStage::running() != nullptr; }, 400));
+            TestStage* running = TestStage::running();
+            ASSERT_TRUE(runUntil([&] { return running->getFrameCounter() == 2; }, 200));
+            tap(running->culpritPoint());
+        }
+    }
+};
+
+TEST_F(HelpTest, AFirstLaunchShowsTheHelpThenTheTitleStartsCourseZeroAndPlaysItToTheResult) {
+    launchGame(true);
+    openMenu();
+    // The start button does nothing until the help has been left.
+    pressPicture("btn_start.png");
+    waitForHelp();
+    EXPECT_EQ(title()->getChildByTag(TitleScene::kTagLevelPage), nullptr);
+    EXPECT_FALSE(AppDelegate::isFirstLaunch());
+    EXPECT_TRUE(title()->isFirstLaunch());
+    for (int page = 0; page < TitleScene::kHelpPages; ++page) {
+        EXPECT_EQ(hasPicture(page, "help_btn_back.png"), page == TitleScene::kHelpPages - 1) << page;
+    }
+    EXPECT_EQ(title()->getChildByTag(TitleScene::kTagMenuPage)->getPosition().y, kPageCentre.y - 1136.0f);
+
+    for (int page = 0; page + 1 < TitleScene::kHelpPages; ++page) {
+        pressOnPage(page, "collection_btn_right.png");
+        waitForSlide();
+        EXPECT_TRUE(helpPage(page + 1)->getPosition().equals(kPageCentre)) << page + 1;
+    }
+    pressOnPage(TitleScene::kHelpPages - 1, "help_btn_back.png");
+    waitForSlide();
+    EXPECT_FALSE(title()->isFirstLaunch());
+    EXPECT_TRUE(title()->getChildByTag(TitleScene::kTagMenuPage)->getPosition().equals(kPageCentre));
+    EXPECT_EQ(helpPage(0), nullptr);
+
+    openLevelPage();
+    pressPicture("level_btn_level_0_on.png");
+    playCourseAtRankS();
+    ASSERT_TRUE(runUntil([&] { return result() != nullptr; }, 400));
+
+    EXPECT_EQ(game.grade, 6);
+    const std::string picture = result()->gradePictureName();
+    EXPECT_TRUE(picture == "result_bg_6_0.png" || picture == "result_bg_6_1.png" || picture == "result_bg_6_2.png")
+        << picture;
+    EXPECT_NE(pictureUnder(result()->getChildByTag(ResultScene::kTagResultPage), picture), nullptr);
+    EXPECT_NE(pictureUnder(result(), "dlg_get_level_1.png"), nullptr);
+    EXPECT_EQ(bridge.callsStartingWith("sendScreenView result_imp"),
+              std::vector<std::string>({"sendScreenView result_imp_l0_r6"}));
+}
+
+TEST_F(HelpTest, TheHelpFromTheMenuHasItsBackButtonOnEveryPageAndDoesNotWrap) {
+    launchGame();
+    openMenu();
+    bridge.calls.clear();
+    pressPicture("btn_help.png");
+    EXPECT_TRUE(title()->isBusy());
+    EXPECT_EQ(bridge.calls,
+              std::vector<std::string>({"sendScreenView help_imp", "sendAdEvent help_imp [] []"}));
+    waitForHelp();
+
+    for (int page = 0; page < TitleScene::kHelpPages; ++page) {
+        EXPECT_TRUE(hasPicture(page, "help_btn_back.png")) << page;
+        EXPECT_TRUE(hasPicture(page, ("help_" + std::to_string(page) + ".png").c_str())) << page;
+        EXPECT_EQ(hasPicture(page, "collection_btn_left.png"), page > 0) << page;
+        EXPECT_EQ(hasPicture(page, "collection_btn_right.png"), page < TitleScene::kHelpPages - 1) << page;
+    }
+
+    pressOnPage(1, "help_btn_back.png");
+    waitForSlide();
+    EXPECT_EQ(helpPage(0), nullptr);
+    EXPECT_TRUE(title()->getChildByTag(TitleScene::kTagMenuPage)->getPosition().equals(kPageCentre));
+}
+
+TEST_F(HelpTest, ATapDuringAPageSlideDoesNothingButTheHelpButtonStillClearsTheFirstLaunch) {
+    launchGame();
+    openMenu();
+    pressPicture("btn_help.png");
+    waitForHelp();
+
+    pressOnPage(0, "collection_btn_right.png");
+    runFrames(10);
+    pressOnPage(1, "collection_btn_right.png");
+    waitForSlide();
+    EXPECT_TRUE(helpPage(1)->getPosition().equals(kPageCentre));
+    // The pages out of view stay where they were.
+    EXPECT_EQ(helpPage(2)->getPosition().x, kPageCentre.x + 2 * 1136.0f);
+
+    pressOnPage(1, "collection_btn_left.png");
+    runFrames(10);
+    tessera::UserDefault::getInstance()->setBoolForKey("init", true);
+    title()->showHelp();
+    EXPECT_FALSE(AppDelegate::isFirstLaunch());
+    waitForSlide();
+    EXPECT_TRUE(helpPage(0)->getPosition().equals(kPageCentre));
+    EXPECT_EQ(helpPage(1)->getPosition().x, kPageCentre.x + 1136.0f);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "support/game/ScreenFixture.h"
+
+#include "game/ResultScene.h"
+#include "game/TitleScene.h"
+#include "support/game/ScreenPoints.h"
+#include "tessera/2d/Scene.h"
+#include "tessera/2d/Sprite.h"
+
+namespace testing_support {
+
+namespace {
+
+// On the title page, away from its picture's buttons.
+const tessera::Vec2 kBesideTheButtons(200.0f, 400.0f);
+
+}  // namespace
+
+void ScreenFixture::launchGame(bool firstLaunch) {
+    if (!firstLaunch) {
+        AppDelegate::clearFirstLaunch();
+    }
+    launch();
+    runFrame();
+}
+
+TitleScene* ScreenFixture::title() const {
+    const tessera::Scene* scene = director->getRunningScene();
+    return scene == nullptr || scene->getChildrenCount() == 0
+               ? nullptr
+               : dynamic_cast<TitleScene*>(scene->getChildren().at(0));
+}
+
+ResultScene* ScreenFixture::result() const {
+    const tessera::Scene* scene = director->getRunningScene();
+    return scene == nullptr || scene->getChildrenCount() == 0
+               ? nullptr
+               : dynamic_cast<ResultScene*>(scene->getChildren().at(0));
+}
+
+void ScreenFixture::waitForTitlePage() {
+    ASSERT_TRUE(runUntil(
+        [&] { return title() != nullptr && title()->getState() == TitleScene::kStateTitleShown; }, 400));
+}
+
+void ScreenFixture::openMenu() {
+    waitForTitlePage();
+    press(kBesideTheButtons);
+    ASSERT_EQ(title()->getState(), TitleScene::kStateMenu);
+    ASSERT_TRUE(runUntil([&] { return !title()->isBusy(); }, kSlideFrames + 5));
+}
+
+void ScreenFixture::press(const tessera::Vec2& point) {
+    tap(point);
+    runFrame();
+}
+
+tessera::Vec2 ScreenFixture::pictureCentre(const std::string& fileName) {
+    tessera::Node* screen = director->getRunningScene()->getChildren().at(0);
+    tessera::Sprite* picture = pictureUnder(screen, fileName);
+    EXPECT_NE(picture, nullptr) << fileName;
+    return picture != nullptr ? centreOf(picture) : tessera::Vec2(-1.0f, -1.0f);
+}
+
+void ScreenFixture::pressPicture(const std::string& fileName) {
+    press(pictureCentre(fileName));
+}
+
+void ScreenFixture::openLevelPage() {
+    pressPicture("btn_start.png");
+    ASSERT_TRUE(runUntil([&] { return title()->getChildByTag(TitleScene::kTagLevelPage) != nullptr; }, 30));
+    ASSERT_TRUE(runUntil([&] { return !title()->isBusy(); }, kSlideFrames + 5));
+}
+
+void ScreenFixture::enterResult(Level level, int grade) {
+    game.level = level;
+    game.grade = grade;
+    game.stageIndex = kStagesPerCourse;
+    director->replaceScene(ResultScene::createScene());
+    runFrame();
+    ASSERT_NE(result(), nullptr);
+}
+
+}  // namespace testing_support
