@@ -29,6 +29,14 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const std::string& title, s
         *error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    // With no display SDL falls back to drivers that show nothing; the
+    // headless backend is the way to run without one.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (driver == "offscreen" || driver == "dummy") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        *error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)";
+        return nullptr;
+    }
     return std::unique_ptr<WindowBackend>(new WindowBackend(title));
 }
 
