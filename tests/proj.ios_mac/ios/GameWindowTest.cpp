@@ -85,6 +85,11 @@ pid_t startWindowedGame(const std::string& folder) {
     }
     argv.push_back(nullptr);
     setenv("XDG_STATE_HOME", (folder + "/state").c_str(), 1);
+    // LeakSanitizer's scan at exit takes most of a second of its own; the
+    // program's leaks are checked by the tests that run it in-process.
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    const std::string previousOptions = sanitizerOptions != nullptr ? sanitizerOptions : "";
+    setenv("ASAN_OPTIONS", (previousOptions + ":detect_leaks=0").c_str(), 1);
     pid_t pid = -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -92,6 +97,7 @@ pid_t startWindowedGame(const std::string& folder) {
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     unsetenv("XDG_STATE_HOME");
+    setenv("ASAN_OPTIONS", previousOptions.c_str(), 1);
     return spawned == 0 ? pid : -1;
 }
 
