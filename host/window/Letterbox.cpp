@@ -31,7 +31,8 @@ void Letterbox::toScreen(float drawableX, float drawableY, int screenWidth, int 
         *screenY = -1.0f;
         return;
     }
-    *screenX = (drawableX - static_cast<float>(x)) * static_cast<float>(screenWidth) / static_cast<float>(width);
+    *screenX =
+        (drawableX - static_cast<float>(x)) * static_cast<float>(screenWidth) / static_cast<float>(width);
     *screenY =
         (drawableY - static_cast<float>(y)) * static_cast<float>(screenHeight) / static_cast<float>(height);
 }

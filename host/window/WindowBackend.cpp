@@ -41,9 +41,8 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const std::string& title, s
 }
 
 WindowBackend::WindowBackend(std::string title)
-    : _title(std::move(title)), _refreshClock([this](RealRefreshClock::TimePoint deadline) {
-          waitForEvents(deadline);
-      }) {}
+    : _title(std::move(title)),
+      _refreshClock([this](RealRefreshClock::TimePoint deadline) { waitForEvents(deadline); }) {}
 
 WindowBackend::~WindowBackend() {
     if (_surface != nullptr) {

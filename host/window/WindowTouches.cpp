@@ -36,22 +36,22 @@ bool WindowTouches::translate(const SDL_Event& event, const Mapping& mapping, To
                 return false;
             }
             *phase = TouchPhase::Began;
-            return begin(kMouseIdentifier, static_cast<float>(event.button.x), static_cast<float>(event.button.y),
-                         mapping, touches);
+            return begin(kMouseIdentifier, static_cast<float>(event.button.x),
+                         static_cast<float>(event.button.y), mapping, touches);
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) {
                 return false;
             }
             *phase = TouchPhase::Moved;
-            return follow(kMouseIdentifier, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y),
-                          mapping, touches);
+            return follow(kMouseIdentifier, static_cast<float>(event.motion.x),
+                          static_cast<float>(event.motion.y), mapping, touches);
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
                 return false;
             }
             *phase = TouchPhase::Ended;
-            return end(kMouseIdentifier, static_cast<float>(event.button.x), static_cast<float>(event.button.y),
-                       mapping, touches);
+            return end(kMouseIdentifier, static_cast<float>(event.button.x),
+                       static_cast<float>(event.button.y), mapping, touches);
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -89,7 +89,8 @@ bool WindowTouches::translate(const SDL_Event& event, const Mapping& mapping, To
 bool WindowTouches::begin(intptr_t identifier, float windowX, float windowY, const Mapping& mapping,
                           TouchSet* touches) {
     Point point;
-    if (identifier == 0 || _live.count(identifier) != 0 || !toScreenPoint(windowX, windowY, mapping, &point)) {
+    if (identifier == 0 || _live.count(identifier) != 0 ||
+        !toScreenPoint(windowX, windowY, mapping, &point)) {
         return false;
     }
     _live[identifier] = point;

@@ -25,8 +25,8 @@ TEST(LetterboxTest, FitsTheScreenCentredWithItsShapeKept) {
         {1136, 640, 0, 480, {0, 0, 0, 0}},
     };
     for (const FitCase& each : cases) {
-        const host::Letterbox box =
-            host::Letterbox::fit(each.screenWidth, each.screenHeight, each.drawableWidth, each.drawableHeight);
+        const host::Letterbox box = host::Letterbox::fit(each.screenWidth, each.screenHeight,
+                                                         each.drawableWidth, each.drawableHeight);
         SCOPED_TRACE(std::to_string(each.drawableWidth) + "x" + std::to_string(each.drawableHeight));
         EXPECT_EQ(box.x, each.expected.x);
         EXPECT_EQ(box.y, each.expected.y);

@@ -47,7 +47,8 @@ protected:
         // Keeps Mesa's driver loaded to the end, where LeakSanitizer looks
         // for its allocations.
         testing_support::sharedGLSurface();
-        std::unique_ptr<host::WindowBackend> backend = host::WindowBackend::create("tessera backend test", &error);
+        std::unique_ptr<host::WindowBackend> backend =
+            host::WindowBackend::create("tessera backend test", &error);
         ASSERT_NE(backend, nullptr) << error;
         windowBackend = backend.get();
         platform = std::make_unique<host::Platform>(std::move(backend), host::DeviceProfile::fourInchPhone());
@@ -102,7 +103,8 @@ TEST_F(WindowBackendTest, WindowEventsBecomeThePhonesLifeCycleInItsOrder) {
         {"minimised without losing the focus, then focused while still minimised",
          {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_GAINED},
          {"resign-active", "enter-background", "enter-foreground", "become-active"}},
-        {"restored but not focused", {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+        {"restored but not focused",
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
          {"resign-active", "enter-background", "enter-foreground"}},
         {"then focused", {SDL_WINDOWEVENT_FOCUS_GAINED}, {"become-active"}},
     };

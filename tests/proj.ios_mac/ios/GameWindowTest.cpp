@@ -67,9 +67,9 @@ int differingSamples(const host::Frame& left, const host::Frame& right) {
 // The first scene as the headless run draws it after half a second.
 host::Frame headlessFirstScene(const std::string& folder) {
     std::ofstream(folder + "/script.txt") << "30 save first.png\n";
-    const std::string command = "XDG_STATE_HOME='" + folder + "/state' '" TESSERA_GAME_PROGRAM
-                                "' --frames 30 --script '" +
-                                folder + "/script.txt' --frames-dir '" + folder + "' --log - >/dev/null 2>&1";
+    const std::string command = "XDG_STATE_HOME='" + folder +
+                                "/state' '" TESSERA_GAME_PROGRAM "' --frames 30 --script '" + folder +
+                                "/script.txt' --frames-dir '" + folder + "' --log - >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) {
         return {};
     }
@@ -155,8 +155,8 @@ TEST(GameWindowTest, OpensAWindowShowingTheFirstSceneAndEndsWhenItIsClosed) {
 }
 
 TEST(GameWindowTest, SaysSoWhenThereIsNoDisplay) {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" TESSERA_GAME_PROGRAM
-                                "' --backend window >/dev/null 2>&1";
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY '" TESSERA_GAME_PROGRAM "' --backend window >/dev/null 2>&1";
 
     const int status = std::system(command.c_str());
 

@@ -55,7 +55,8 @@ public:
     bool applicationDidFinishLaunching() override {
         tessera::Director* director = tessera::Director::getInstance();
         director->setProjection(tessera::Director::Projection::_2D);
-        director->getOpenGLView()->setDesignResolutionSize(1136.0f, 640.0f, tessera::ResolutionPolicy::SHOW_ALL);
+        director->getOpenGLView()->setDesignResolutionSize(1136.0f, 640.0f,
+                                                           tessera::ResolutionPolicy::SHOW_ALL);
         director->setAnimationInterval(1.0 / 60);
         tessera::Scene* scene = tessera::Scene::create();
         scene->addChild(tessera::LayerColor::create(kBackground));
@@ -187,7 +188,8 @@ TEST_F(WindowRunTest, ShowsTheScreenInTheWindowAndOnlyRescalesItWhenResized) {
     for (int y = 0; y < 640; y += 8) {
         for (int x = 0; x < 1136; x += 8) {
             const uint8_t* engine = drawn.pixel(x, y);
-            differing += near(shown.pixel(x, y), tessera::Color4B(engine[0], engine[1], engine[2], 255)) ? 0 : 1;
+            differing +=
+                near(shown.pixel(x, y), tessera::Color4B(engine[0], engine[1], engine[2], 255)) ? 0 : 1;
         }
     }
     EXPECT_EQ(differing, 0) << "pixels shown otherwise than the engine drew them";
@@ -213,8 +215,8 @@ TEST_F(WindowRunTest, AClickOnTheScaledPictureReachesTheButtonInDesignCoordinate
     shrinkWindow();
 
     ASSERT_TRUE(xdotool("mousemove --window " + windowArgument() + " 50 20 click 1")) << "on the bar";
-    ASSERT_TRUE(xdotool("mousemove --window " + windowArgument() + " " + std::to_string(kButtonPixelX / 2) + " " +
-                        std::to_string(40 + kButtonPixelY / 2) + " click 1"));
+    ASSERT_TRUE(xdotool("mousemove --window " + windowArgument() + " " + std::to_string(kButtonPixelX / 2) +
+                        " " + std::to_string(40 + kButtonPixelY / 2) + " click 1"));
     ASSERT_TRUE(runUntil([this] { return application.released == 1; }));
 
     ASSERT_EQ(application.pressedAt.size(), 1u);
@@ -231,8 +233,8 @@ TEST_F(WindowRunTest, LosingTheFocusCancelsAHeldTouch) {
     ASSERT_TRUE(runUntil([this] { return application.pressedAt.size() == 1; }));
     ASSERT_EQ(windowBackend->liveTouchCount(), 1u);
 
-    const unsigned long root = std::strtoul(testing_support::runCommand("xdotool search --maxdepth 0 '' 2>/dev/null").c_str(),
-                                            nullptr, 10);
+    const unsigned long root = std::strtoul(
+        testing_support::runCommand("xdotool search --maxdepth 0 '' 2>/dev/null").c_str(), nullptr, 10);
     ASSERT_NE(root, 0u);
     ASSERT_TRUE(xdotool("windowfocus " + std::to_string(root)));
     ASSERT_TRUE(runUntil([this] { return application.cancelled == 1; }));

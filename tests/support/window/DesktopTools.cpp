@@ -59,9 +59,11 @@ host::Frame screenshot(unsigned long window) {
     }
     const std::string path = "/tmp/tessera-screenshot-" + std::to_string(getpid()) + ".rgb";
     int status = 0;
-    runCommand("import -window " + std::to_string(window) + " -depth 8 rgb:" + path + " 2>/dev/null", &status);
+    runCommand("import -window " + std::to_string(window) + " -depth 8 rgb:" + path + " 2>/dev/null",
+               &status);
     std::ifstream file(path, std::ios::binary);
-    const std::vector<unsigned char> rgb((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> rgb((std::istreambuf_iterator<char>(file)),
+                                         std::istreambuf_iterator<char>());
     std::remove(path.c_str());
     if (status != 0 || width <= 0 || height <= 0 ||
         rgb.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 3) {

@@ -69,8 +69,8 @@ bool XvfbServer::start(std::string* error) {
         return false;
     }
     const std::string fd = std::to_string(pipeFds[1]);
-    std::vector<std::string> arguments = {"Xvfb", "-displayfd", fd, "-screen", "0", "1280x800x24",
-                                          "-nolisten", "tcp", "-noreset"};
+    std::vector<std::string> arguments = {"Xvfb",        "-displayfd", fd,    "-screen", "0",
+                                          "1280x800x24", "-nolisten",  "tcp", "-noreset"};
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
