@@ -16,6 +16,7 @@ namespace host {
 namespace {
 
 constexpr int kUsageError = 2;
+// No display to open the window on.
 constexpr int kNoWindow = 1;
 
 std::unique_ptr<Backend> createBackend(const LaunchOptions& options, std::string* error) {
