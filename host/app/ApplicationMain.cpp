@@ -9,17 +9,19 @@
 #include "host/headless/HeadlessBackend.h"
 #include "host/log/EventLog.h"
 #include "host/storage/StateDirectory.h"
+#include "host/window/WindowBackend.h"
 
 namespace host {
 
 namespace {
 
 constexpr int kUsageError = 2;
+// No display to open the window on.
+constexpr int kNoWindow = 1;
 
 std::unique_ptr<Backend> createBackend(const LaunchOptions& options, std::string* error) {
     if (options.backend == "window") {
-        *error = "the window backend is not available yet; use --backend headless";
-        return nullptr;
+        return WindowBackend::create("tessera", error);
     }
     HeadlessBackend::Options headless;
     headless.frames = options.frames;
@@ -48,7 +50,7 @@ int applicationMain(
     std::unique_ptr<Backend> backend = createBackend(options, &error);
     if (backend == nullptr) {
         std::fprintf(stderr, "tessera-game: %s\n", error.c_str());
-        return kUsageError;
+        return options.backend == "window" ? kNoWindow : kUsageError;
     }
     if (!EventLog::shared().open(options.logPath)) {
         return kUsageError;

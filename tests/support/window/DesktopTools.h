@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "host/gl/Frame.h"
+
+namespace testing_support {
+
+// What a person does to a window, done on $DISPLAY with the desktop's own
+// tools (xdotool, ImageMagick's import, an X close request).
+
+// Runs a shell command; its standard output, and its exit status in `status`.
+std::string runCommand(const std::string& command, int* status = nullptr);
+
+// The window with exactly this title, or 0 when there is none.
+unsigned long findWindow(const std::string& title);
+
+// Runs `xdotool <arguments>`; false when it failed.
+bool xdotool(const std::string& arguments);
+
+// The window's pixels as the X server shows them; an empty frame on failure.
+host::Frame screenshot(unsigned long window);
+
+// Asks the window to close, as a window manager's close button does.
+bool requestClose(unsigned long window);
+
+}  // namespace testing_support
