@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <png.h>
 
 #include <cmath>
@@ -100,7 +101,7 @@ protected:
         }
     }
 
-    const std::string folder = ::testing::TempDir() + "headless-run-" +
+    const std::string folder = ::testing::TempDir() + "headless-run-" + std::to_string(getpid()) + "-" +
                                ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::vector<std::string> journal;
     AppDelegate game;
