@@ -54,6 +54,7 @@ int applicationMain(int argc, char** argv,
     }
     auto* platform = new Platform(std::move(backend), options.device);
     platform->setServices(Services::local(stateDirectory()));
+    platform->setServerAddress(options.serverAddress);
     ApplicationDelegate* delegate = makeDelegate().release();
     return platform->run(*delegate);
 }

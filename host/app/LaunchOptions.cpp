@@ -18,7 +18,17 @@ constexpr Setting kFrames{"--frames", "TESSERA_FRAMES"};
 constexpr Setting kScript{"--script", "TESSERA_SCRIPT"};
 constexpr Setting kFramesFolder{"--frames-dir", "TESSERA_FRAMES_DIR"};
 constexpr Setting kLog{"--log", "TESSERA_LOG"};
-constexpr Setting kSettings[] = {kBackend, kDevice, kFrames, kScript, kFramesFolder, kLog};
+constexpr Setting kServer{"--server", "TESSERA_SERVER"};
+constexpr Setting kSettings[] = {kBackend, kDevice, kFrames, kScript, kFramesFolder, kLog, kServer};
+
+bool startsWith(const std::string& text, const std::string& start) {
+    return text.compare(0, start.size(), start) == 0;
+}
+
+// The game appends its paths to the address as they are.
+bool isServerAddress(const std::string& value) {
+    return (startsWith(value, "http://") || startsWith(value, "https://")) && value.back() == '/';
+}
 
 bool apply(const Setting& setting, const std::string& value, LaunchOptions* options, std::string* error) {
     const std::string flag = setting.flag;
@@ -50,6 +60,13 @@ bool apply(const Setting& setting, const std::string& value, LaunchOptions* opti
         options->framesFolder = value;
     } else if (flag == kLog.flag) {
         options->logPath = value;
+    } else if (flag == kServer.flag) {
+        if (!value.empty() && !isServerAddress(value)) {
+            *error =
+                "the server address must start with http:// or https:// and end with '/': '" + value + "'";
+            return false;
+        }
+        options->serverAddress = value;
     }
     return true;
 }
@@ -99,7 +116,8 @@ const char* LaunchOptions::usage() {
            "  --frames N                 headless: frames to run, 1/60 s each (TESSERA_FRAMES; 600)\n"
            "  --script FILE              headless: the input script (TESSERA_SCRIPT)\n"
            "  --frames-dir DIR           headless: where saved frames go (TESSERA_FRAMES_DIR; .)\n"
-           "  --log FILE|-               the event log (TESSERA_LOG; - is standard output)\n";
+           "  --log FILE|-               the event log (TESSERA_LOG; - is standard output)\n"
+           "  --server URL               the maker's server, ending with '/' (TESSERA_SERVER; none)\n";
 }
 
 }  // namespace host

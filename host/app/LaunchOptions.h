@@ -16,6 +16,7 @@ namespace host {
 //   --script FILE               TESSERA_SCRIPT    (none)
 //   --frames-dir DIR            TESSERA_FRAMES_DIR (.)
 //   --log FILE|-                TESSERA_LOG       (-, standard output)
+//   --server URL                TESSERA_SERVER    (none: the game asks no server)
 struct LaunchOptions {
     std::string backend = "headless";
     DeviceProfile device = DeviceProfile::fourInchPhone();
@@ -23,6 +24,8 @@ struct LaunchOptions {
     std::string scriptPath;
     std::string framesFolder = ".";
     std::string logPath = "-";
+    // Scheme and host, ending with "/"; empty for none.
+    std::string serverAddress;
     bool helpRequested = false;
 
     // False, with the reason in `error`, for an unknown option or value.
