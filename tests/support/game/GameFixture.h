@@ -70,6 +70,9 @@ protected:
 
     const std::string folder = ::testing::TempDir() + "game-fixture-" +
                                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // The maker's server as the platform names it to the game launched next;
+    // none by default, so the game asks nothing.
+    std::string serverAddress;
     RecordingAudioEngine audio;
     RecordingNativeBridge bridge;
     AppDelegate game;
