@@ -132,7 +132,7 @@ bool AbstractScene::addBar() {
     }
     const tessera::Size buttonSize = homeNormal->getContentSize();
     auto* homeButton = tessera::MenuItemSprite::create(homeNormal, homeSelected,
-                                                        [this](tessera::Ref* sender) { onClickHome(sender); });
+                                                       [this](tessera::Ref* sender) { onClickHome(sender); });
     _homeMenu = tessera::Menu::create(homeButton);
     _homeMenu->setPosition(_winSize.width - buttonSize.width, 0.75f * buttonSize.height);
     bar->addChild(_homeMenu);
@@ -229,6 +229,9 @@ bool AbstractScene::hitChara(Chara* chara) {
 
 void AbstractScene::countFrame(float) {
     ++_frameCounter;
+    if (_frameCounter == 0) {
+        host::EventLog::shared().add("act", {{"stage", static_cast<int>(_stage)}});
+    }
 }
 
 void AbstractScene::gradeReaction(int frames) {
@@ -263,7 +266,8 @@ void AbstractScene::finishOnLongTimePassed(float) {
     showRank();
     AppDelegate::playEffect("vorpin");
 
-    _logo->runAction(tessera::Sequence::create(tessera::DelayTime::create(3.0f), tessera::FadeOut::create(1.5f)));
+    _logo->runAction(
+        tessera::Sequence::create(tessera::DelayTime::create(3.0f), tessera::FadeOut::create(1.5f)));
     _upperOverlay->runAction(tessera::Sequence::create(
         tessera::FadeIn::create(2.0f), tessera::DelayTime::create(1.0f),
         tessera::CallFunc::create([this] { _lowerOverlay->setOpacity(255); }), tessera::FadeOut::create(1.5f),
@@ -288,8 +292,9 @@ void AbstractScene::showRank() {
     picture->setGlobalZOrder(kRankPictureGlobalZ);
     picture->setOpacity(0);
     addChild(picture);
-    picture->runAction(tessera::Sequence::create(tessera::DelayTime::create(0.5f), tessera::FadeIn::create(1.5f),
-                                                 tessera::DelayTime::create(1.0f), tessera::FadeOut::create(1.5f)));
+    picture->runAction(
+        tessera::Sequence::create(tessera::DelayTime::create(0.5f), tessera::FadeIn::create(1.5f),
+                                  tessera::DelayTime::create(1.0f), tessera::FadeOut::create(1.5f)));
 }
 
 void AbstractScene::moveOnToNextScene() {
@@ -298,8 +303,8 @@ void AbstractScene::moveOnToNextScene() {
         return;
     }
     tessera::Director::getInstance()->replaceScene(_appDelegate->stageIndex < kStagesPerCourse
-                                                        ? _appDelegate->stageCardScene()
-                                                        : _appDelegate->nextStageScene());
+                                                       ? _appDelegate->stageCardScene()
+                                                       : _appDelegate->nextStageScene());
 }
 
 void AbstractScene::fadeOutBgm(float) {

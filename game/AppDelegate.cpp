@@ -128,7 +128,8 @@ tessera::Scene* AppDelegate::nextStageScene() {
 
 void AppDelegate::computeGrade() {
     grade = gradeFor(score, knockCount);
-    host::EventLog::shared().add("grade", {{"level", level}, {"score", score}, {"knocks", knockCount}, {"grade", grade}});
+    host::EventLog::shared().add(
+        "grade", {{"level", level}, {"score", score}, {"knocks", knockCount}, {"grade", grade}});
 }
 
 void AppDelegate::getLevelStages(int stagesOut[kStagesPerCourse], Level course) const {
@@ -156,8 +157,8 @@ void AppDelegate::backToTitle() {
     resetPlayState();
     ++_session;
     host::EventLog::shared().add("home");
-    tessera::Director::getInstance()->replaceScene(
-        tessera::TransitionFade::create(kBackToTitleSeconds, TitleScene::createScene(), tessera::Color3B(255, 255, 255)));
+    tessera::Director::getInstance()->replaceScene(tessera::TransitionFade::create(
+        kBackToTitleSeconds, TitleScene::createScene(), tessera::Color3B(255, 255, 255)));
 }
 
 void AppDelegate::playEffect(const char* name) {

@@ -94,9 +94,9 @@ void Chara::buttobi() {
     const int drawn = std::rand();
     reseedRandomWithCurrentTime();
     const tessera::Size winSize = tessera::Director::getInstance()->getWinSize();
-    const tessera::Vec2 target = convertToWorldSpace(tessera::Vec2(
-        static_cast<float>(drawn % static_cast<int>(winSize.width)),
-        winSize.height + kFlightClearance + _sprite->getContentSize().height));
+    const tessera::Vec2 target = convertToWorldSpace(
+        tessera::Vec2(static_cast<float>(drawn % static_cast<int>(winSize.width)),
+                      winSize.height + kFlightClearance + _sprite->getContentSize().height));
     _sprite->runAction(tessera::Sequence::create(
         tessera::Spawn::create(tessera::MoveTo::create(kFlightSeconds, target),
                                tessera::RotateBy::create(kFlightSeconds, kFlightSpinDegrees)),
@@ -112,6 +112,6 @@ void Chara::buttobi() {
         return;
     }
     app->addKnockCount();
-    host::EventLog::shared().add(
-        "knock", {{"image", _imageName}, {"culprit", _culprit}, {"knocks", app->knockCount}});
+    host::EventLog::shared().add("knock",
+                                 {{"image", _imageName}, {"culprit", _culprit}, {"knocks", app->knockCount}});
 }

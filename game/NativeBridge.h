@@ -18,7 +18,8 @@ public:
     virtual void sendEvent(const std::string& category, const std::string& action, const std::string& label,
                            int value) = 0;
     // Keys and values are comma-separated lists.
-    virtual void sendAdEvent(const std::string& eventId, const std::string& keys, const std::string& values) = 0;
+    virtual void sendAdEvent(const std::string& eventId, const std::string& keys,
+                             const std::string& values) = 0;
     virtual void showPopupAd() = 0;
     virtual void showWallAd() = 0;
     virtual void openCrossPromotion() = 0;

@@ -24,20 +24,13 @@ struct Card {
 };
 
 constexpr Card kCards[] = {
-    {kStageBus, "kStageBus.png"},
-    {kStageSoccer, "kStageSoccer.png"},
-    {kStageTheatre, "kStageTheatre.png"},
-    {kStageReview, "kStageReview.png"},
-    {kStageRPG, "kStageRPG.png"},
-    {kStageKindaichi, "kStageKindaichi.png"},
-    {kStageHero, "kStageHero.png"},
-    {kStageGattai, "kStageGattai.png"},
-    {kStageGate, "kStageGate.png"},
-    {kStageToilet, "kStageToilet.png"},
-    {kStageGarbage, "kStageGarbage.png"},
-    {kStageJikochu, "kStageJikochu.png"},
-    {kStageTissue, "kStageTissue.png"},
-    {kStageWakamono, "kStageWakamono.png"},
+    {kStageBus, "kStageBus.png"},         {kStageSoccer, "kStageSoccer.png"},
+    {kStageTheatre, "kStageTheatre.png"}, {kStageReview, "kStageReview.png"},
+    {kStageRPG, "kStageRPG.png"},         {kStageKindaichi, "kStageKindaichi.png"},
+    {kStageHero, "kStageHero.png"},       {kStageGattai, "kStageGattai.png"},
+    {kStageGate, "kStageGate.png"},       {kStageToilet, "kStageToilet.png"},
+    {kStageGarbage, "kStageGarbage.png"}, {kStageJikochu, "kStageJikochu.png"},
+    {kStageTissue, "kStageTissue.png"},   {kStageWakamono, "kStageWakamono.png"},
     {kStageHina, "kStageHina.png"},
 };
 
@@ -49,10 +42,8 @@ struct CardMusic {
 };
 
 constexpr CardMusic kCardMusic[] = {
-    {"kStageHero.png", "hero.mp3", true},
-    {"kStageGattai.png", "hero.mp3", true},
-    {"kStageSoccer.png", "soccer.mp3", false},
-    {"kStageTheatre.png", "film.mp3", false},
+    {"kStageHero.png", "hero.mp3", true},      {"kStageGattai.png", "hero.mp3", true},
+    {"kStageSoccer.png", "soccer.mp3", false}, {"kStageTheatre.png", "film.mp3", false},
     {"kStageRPG.png", nullptr, false},
 };
 constexpr CardMusic kOtherCardsMusic{"", "town.mp3", false};
@@ -136,7 +127,9 @@ bool WhiteTransScene::init() {
     if (!AbstractScene::init()) {
         return false;
     }
-    addChild(tessera::LayerColor::create(tessera::Color4B(255, 255, 255, 255), _winSize.width, _winSize.height), 0);
+    addChild(
+        tessera::LayerColor::create(tessera::Color4B(255, 255, 255, 255), _winSize.width, _winSize.height),
+        0);
     return true;
 }
 
@@ -144,6 +137,12 @@ void WhiteTransScene::onEnter() {
     AbstractScene::onEnter();
     host::EventLog::shared().add("card", {{"stage", static_cast<int>(_cardStage)}});
     startStageMusic();
+}
+
+void WhiteTransScene::onExit() {
+    tessera::Director::getInstance()->getScheduler()->setTimeScale(1.0f);
+    // Last: the base detaches the card, which may be its end.
+    AbstractScene::onExit();
 }
 
 void WhiteTransScene::startStageMusic() {

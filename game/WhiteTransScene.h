@@ -21,6 +21,9 @@ public:
 
     bool init() override;
     void onEnter() override;
+    // Back to normal speed: a card left for the title after a tap never
+    // reaches its own reset.
+    void onExit() override;
     bool onTouchBegan(tessera::Touch* touch, tessera::Event* event) override;
 
     const std::string& getCardImageName() const { return _cardImageName; }

@@ -99,10 +99,8 @@ TEST_F(AppDelegateTest, EffectsAndMusicPlayOnlyWhileTheSoundIsOn) {
 
 TEST_F(AppDelegateTest, EachLevelHasItsCourseOfFiveStagesInPlayingOrder) {
     const std::vector<std::pair<Level, std::vector<int>>> courses = {
-        {0, {1227, 1229, 1236, 1233, 1242}},
-        {1, {1228, 1230, 1232, 1241, 1239}},
-        {2, {1240, 1238, 1237, 1231, 1234}},
-        {3, {1240, 1238, 1237, 1231, 1234}},
+        {0, {1227, 1229, 1236, 1233, 1242}},  {1, {1228, 1230, 1232, 1241, 1239}},
+        {2, {1240, 1238, 1237, 1231, 1234}},  {3, {1240, 1238, 1237, 1231, 1234}},
         {-1, {1240, 1238, 1237, 1231, 1234}},
     };
     AppDelegate standalone;
@@ -197,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, AppDelegateLaunchTest,
                                            LaunchCase{host::DeviceProfile::threeAndAHalfInchPhone(), 960.0f},
                                            LaunchCase{pad(), 1136.0f}),
                          [](const ::testing::TestParamInfo<LaunchCase>& info) {
-                             return std::string(info.param.device.name == "pad" ? "Pad"
+                             return std::string(info.param.device.name == "pad"    ? "Pad"
                                                 : info.param.designWidth == 960.0f ? "ShortPhone"
                                                                                    : "LongPhone");
                          });

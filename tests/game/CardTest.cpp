@@ -39,8 +39,8 @@ TEST_F(CardTest, TheCardShowsItsStageForFiveSecondsThenStartsIt) {
     const std::vector<LoggedEvent> cards = loggedEvents("card");
     ASSERT_EQ(cards.size(), 1u);
     EXPECT_EQ(cards[0].number("stage"), kStageBus);
-    const std::vector<tessera::Sprite*> pictures =
-        testing_support::childSpritesShowing(director->getRunningScene()->getChildren().at(0), "kStageBus.png");
+    const std::vector<tessera::Sprite*> pictures = testing_support::childSpritesShowing(
+        director->getRunningScene()->getChildren().at(0), "kStageBus.png");
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_TRUE(pictures[0]->getPosition().equals(tessera::Vec2(568.0f, 384.0f)));
 
@@ -59,9 +59,9 @@ TEST_F(CardTest, ATapOnTheCardPlaysTheRestThreeTimesFasterAndTheStageAtNormalSpe
     runFrames(59);
     tap(tessera::Vec2(568.0f, 320.0f));
     EXPECT_EQ(director->getScheduler()->getTimeScale(), 3.0f);
-    EXPECT_TRUE(testing_support::childSpritesShowing(director->getRunningScene()->getChildren().at(0),
-                                                     "attack.png")
-                    .empty());
+    EXPECT_TRUE(
+        testing_support::childSpritesShowing(director->getRunningScene()->getChildren().at(0), "attack.png")
+            .empty());
 
     EXPECT_TRUE(runUntil([&] { return runningLayer() == "testing_support::TestStage"; }, 400));
     // 4 s of card time left at three times the speed: 80 frames.
@@ -77,13 +77,20 @@ struct CardMusicCase {
 
 TEST_F(CardTest, EachCardStopsTheMusicAndStartsItsStagesOwn) {
     const CardMusicCase cases[] = {
-        {kStageBus, "playBackgroundMusic town.mp3 once"},     {kStageSoccer, "playBackgroundMusic soccer.mp3 once"},
-        {kStageTheatre, "playBackgroundMusic film.mp3 once"}, {kStageReview, "playBackgroundMusic town.mp3 once"},
-        {kStageRPG, ""},                                      {kStageKindaichi, "playBackgroundMusic town.mp3 once"},
-        {kStageHero, "playBackgroundMusic hero.mp3 loop"},    {kStageGattai, "playBackgroundMusic hero.mp3 loop"},
-        {kStageGate, "playBackgroundMusic town.mp3 once"},    {kStageToilet, "playBackgroundMusic town.mp3 once"},
-        {kStageGarbage, "playBackgroundMusic town.mp3 once"}, {kStageJikochu, "playBackgroundMusic town.mp3 once"},
-        {kStageTissue, "playBackgroundMusic town.mp3 once"},  {kStageWakamono, "playBackgroundMusic town.mp3 once"},
+        {kStageBus, "playBackgroundMusic town.mp3 once"},
+        {kStageSoccer, "playBackgroundMusic soccer.mp3 once"},
+        {kStageTheatre, "playBackgroundMusic film.mp3 once"},
+        {kStageReview, "playBackgroundMusic town.mp3 once"},
+        {kStageRPG, ""},
+        {kStageKindaichi, "playBackgroundMusic town.mp3 once"},
+        {kStageHero, "playBackgroundMusic hero.mp3 loop"},
+        {kStageGattai, "playBackgroundMusic hero.mp3 loop"},
+        {kStageGate, "playBackgroundMusic town.mp3 once"},
+        {kStageToilet, "playBackgroundMusic town.mp3 once"},
+        {kStageGarbage, "playBackgroundMusic town.mp3 once"},
+        {kStageJikochu, "playBackgroundMusic town.mp3 once"},
+        {kStageTissue, "playBackgroundMusic town.mp3 once"},
+        {kStageWakamono, "playBackgroundMusic town.mp3 once"},
         {kStageHina, "playBackgroundMusic town.mp3 once"},
     };
     for (const CardMusicCase& card : cases) {

@@ -84,15 +84,16 @@ TEST_F(ChromeTest, AStageCarriesTheCrossPromotionBannerWhichNeverReachesTheStage
 
     tap(kBannerPoint);
 
-    EXPECT_EQ(bridge.calls, std::vector<std::string>({"sendEvent banner platform platform 1",
-                                                      "sendAdEvent banner_platform [] []", "openCrossPromotion"}));
+    EXPECT_EQ(bridge.calls,
+              std::vector<std::string>({"sendEvent banner platform platform 1",
+                                        "sendAdEvent banner_platform [] []", "openCrossPromotion"}));
     EXPECT_EQ(audio.callsStartingWith("playEffect"), std::vector<std::string>({"playEffect click.aif"}));
     EXPECT_TRUE(testing_support::childSpritesShowing(runningScreen(), "attack.png").empty());
 }
 
 TEST_F(ChromeTest, TheTitleCarriesOneOfTheThreeOfferWallBanners) {
-    const std::vector<std::string> banners =
-        barPictures({"common_banner_play.png", "common_banner_0.png", "common_banner_1.png", "common_banner_2.png"});
+    const std::vector<std::string> banners = barPictures(
+        {"common_banner_play.png", "common_banner_0.png", "common_banner_1.png", "common_banner_2.png"});
     ASSERT_EQ(banners.size(), 2u);
     EXPECT_EQ(banners[0], banners[1]);
     EXPECT_NE(banners[0], "common_banner_play.png");

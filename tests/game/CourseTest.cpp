@@ -60,14 +60,15 @@ TEST_F(CourseTest, ACourseFlowsFromCardToCardAndEndsInItsGrade) {
     ASSERT_TRUE(runUntil([&] { return runningLayer() == "ResultScene"; }, 400));
 
     EXPECT_EQ(sceneLayers(),
-              std::vector<std::string>({"TitleScene", "WhiteTransScene", kStageLayer, "WhiteTransScene", kStageLayer,
-                                        "WhiteTransScene", kStageLayer, "WhiteTransScene", kStageLayer,
-                                        "WhiteTransScene", kStageLayer, "ResultScene"}));
+              std::vector<std::string>({"TitleScene", "WhiteTransScene", kStageLayer, "WhiteTransScene",
+                                        kStageLayer, "WhiteTransScene", kStageLayer, "WhiteTransScene",
+                                        kStageLayer, "WhiteTransScene", kStageLayer, "ResultScene"}));
     std::vector<int64_t> cardStages;
     for (const LoggedEvent& card : loggedEvents("card")) {
         cardStages.push_back(card.number("stage"));
     }
     EXPECT_EQ(cardStages, std::vector<int64_t>({1227, 1229, 1236, 1233, 1242}));
+    EXPECT_EQ(loggedEvents("act").size(), 5u);
     std::vector<std::string> ranks;
     for (const LoggedEvent& rank : loggedEvents("rank")) {
         ranks.push_back(rank.text("rank"));
@@ -119,8 +120,7 @@ TEST_P(CourseKnockTest, TwentyKnocksGradeTheCourseZeroWhateverItsScore) {
     EXPECT_EQ(loggedEvents("knock").size(), static_cast<size_t>(GetParam().knocks));
 }
 
-INSTANTIATE_TEST_SUITE_P(Knocks, CourseKnockTest,
-                         ::testing::Values(KnockCase{3, 20, 0}, KnockCase{2, 19, 6}),
+INSTANTIATE_TEST_SUITE_P(Knocks, CourseKnockTest, ::testing::Values(KnockCase{3, 20, 0}, KnockCase{2, 19, 6}),
                          [](const ::testing::TestParamInfo<KnockCase>& info) {
                              return "Knocks" + std::to_string(info.param.knocks);
                          });

@@ -6,6 +6,7 @@
 #include "game/AppDelegate.h"
 #include "support/game/GameFixture.h"
 #include "support/game/TestStage.h"
+#include "tessera/foundation/Scheduler.h"
 
 namespace {
 
@@ -48,13 +49,30 @@ protected:
         runFrames(frames);
     }
 
-    // A finger lifted from the home button at the start of the next frame.
-    void pressHome() {
+    // A finger lifted from the home button before the next frame; answers
+    // how many events were logged before the lift.
+    size_t pressHome() {
         touchDown(homeButtonPoint());
         runFrame();
+        const size_t loggedBefore = loggedEvents().size();
         touchUp(homeButtonPoint());
+        return loggedBefore;
     }
 };
+
+TEST_F(HomeTest, ACardLeftForTheTitleAfterATapLeavesTheGameAtNormalSpeed) {
+    startCourse(0);
+    runFrames(30);
+    tap(tessera::Vec2(568.0f, 320.0f));
+    ASSERT_EQ(director->getScheduler()->getTimeScale(), 3.0f);
+
+    pressHome();
+    ASSERT_TRUE(runUntil([&] { return runningLayer() == "TitleScene"; }, 120));
+
+    EXPECT_EQ(director->getScheduler()->getTimeScale(), 1.0f);
+    runFrames(200);
+    EXPECT_EQ(runningLayer(), "TitleScene");
+}
 
 enum class Moment {
     DuringTheAct,
@@ -118,8 +136,7 @@ protected:
 
 TEST_P(HomeFromAnywhereTest, TheHomeButtonAlwaysReachesTheTitleAndNothingLeftBehindChangesTheGameAfterwards) {
     reach(GetParam());
-    pressHome();
-    const int64_t released = frame() + 1;
+    const size_t loggedBefore = pressHome();
 
     runFrames(70);
     EXPECT_EQ(runningLayer(), "TitleScene");
@@ -134,22 +151,25 @@ TEST_P(HomeFromAnywhereTest, TheHomeButtonAlwaysReachesTheTitleAndNothingLeftBeh
     EXPECT_EQ(game.knockCount, 0);
     EXPECT_EQ(game.grade, 0);
     std::vector<std::string> afterHome;
-    for (const LoggedEvent& event : loggedEvents()) {
-        if (event.frame >= released) {
-            // A screen's scene is named by its layer, a transition by itself.
-            const std::string scene = event.text("scene");
-            afterHome.push_back(event.name == "scene"
-                                    ? "scene " + (scene == "tessera::Scene" ? event.text("layer") : scene)
-                                    : event.name);
-        }
+    const std::vector<LoggedEvent> logged = loggedEvents();
+    for (size_t index = loggedBefore; index < logged.size(); ++index) {
+        // A screen's scene is named by its layer, a transition by itself.
+        const std::string scene = logged[index].text("scene");
+        afterHome.push_back(logged[index].name == "scene"
+                                ? "scene " + (scene == "tessera::Scene" ? logged[index].text("layer") : scene)
+                                : logged[index].name);
     }
     EXPECT_EQ(afterHome,
               std::vector<std::string>({"home", "scene tessera::TransitionFade", "scene TitleScene"}));
 }
 
 std::string momentName(const ::testing::TestParamInfo<Moment>& info) {
-    const char* names[] = {"DuringTheAct",         "JustBeforeTheTimeLimit",    "InTheCardsLastSecond",
-                           "AsTheCardHandsOver",   "LateInTheEndSequence",      "AsTheEndSequenceHandsOver",
+    const char* names[] = {"DuringTheAct",
+                           "JustBeforeTheTimeLimit",
+                           "InTheCardsLastSecond",
+                           "AsTheCardHandsOver",
+                           "LateInTheEndSequence",
+                           "AsTheEndSequenceHandsOver",
                            "LateInTheLastStagesEndSequence"};
     return names[static_cast<int>(info.param)];
 }

@@ -32,9 +32,9 @@ struct GradeCase {
 
 TEST(ScoringTest, TheScoreGivesTheGradeUnlessTheCourseKnockedTwentyOrMore) {
     const GradeCase cases[] = {
-        {0, 0, 1},   {20, 0, 1},  {21, 0, 2},   {40, 0, 2},   {41, 0, 3},   {60, 0, 3},  {61, 0, 4},
-        {80, 0, 4},  {81, 0, 5},  {100, 0, 5},  {101, 0, 6},  {125, 0, 6},  {125, 19, 6}, {125, 20, 0},
-        {0, 20, 0},  {70, 45, 0},
+        {0, 0, 1},    {20, 0, 1},   {21, 0, 2}, {40, 0, 2},  {41, 0, 3},  {60, 0, 3},
+        {61, 0, 4},   {80, 0, 4},   {81, 0, 5}, {100, 0, 5}, {101, 0, 6}, {125, 0, 6},
+        {125, 19, 6}, {125, 20, 0}, {0, 20, 0}, {70, 45, 0},
     };
     for (const GradeCase& gradeCase : cases) {
         EXPECT_EQ(gradeFor(gradeCase.score, gradeCase.knocks), gradeCase.grade)

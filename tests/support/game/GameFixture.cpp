@@ -1,7 +1,9 @@
 #include "support/game/GameFixture.h"
 
 #include <cxxabi.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <typeinfo>
@@ -11,8 +13,8 @@
 #include "host/services/RecordingServices.h"
 #include "host/storage/SettingsStore.h"
 #include "proj.ios_mac/ios/AppController.h"
-#include "support/gl/GLTestSurface.h"
 #include "support/game/TestStage.h"
+#include "support/gl/GLTestSurface.h"
 #include "support/host/TestPlatform.h"
 #include "tessera/2d/Scene.h"
 #include "tessera/foundation/UserDefault.h"
@@ -34,6 +36,15 @@ std::string demangled(const char* mangled) {
 }
 
 }  // namespace
+
+std::string GameFixture::testFolder() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // A parameterised test's name holds a slash.
+    std::replace(name.begin(), name.end(), '/', '-');
+    // Other worktrees' test runs share the temporary folder: the process id
+    // keeps this run's folders its own.
+    return ::testing::TempDir() + "game-fixture-" + std::to_string(getpid()) + "-" + name;
+}
 
 void GameFixture::SetUp() {
     EngineFixture::SetUp();
@@ -109,7 +120,8 @@ void GameFixture::sendTouch(host::TouchPhase phase, const tessera::Vec2& point, 
     // counts in points from the top.
     const float height = director->getWinSize().height;
     const float scale = platform->screenScale();
-    platform->sendTouches(phase, {host::Touch{finger, host::Point{point.x / scale, (height - point.y) / scale}}});
+    platform->sendTouches(phase,
+                          {host::Touch{finger, host::Point{point.x / scale, (height - point.y) / scale}}});
 }
 
 void GameFixture::touchDown(const tessera::Vec2& point, intptr_t finger) {

@@ -68,8 +68,7 @@ protected:
     // TestStage.
     static const CourseTable& testCourses();
 
-    const std::string folder = ::testing::TempDir() + "game-fixture-" +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string folder = testFolder();
     // The maker's server as the platform names it to the game launched next;
     // none by default, so the game asks nothing.
     std::string serverAddress;
@@ -80,6 +79,8 @@ protected:
     std::unique_ptr<AppController> controller;
 
 private:
+    // The test's own folder for the run's files.
+    static std::string testFolder();
     void sendTouch(host::TouchPhase phase, const tessera::Vec2& point, intptr_t finger);
 
     std::vector<std::string> _servicesJournal;
