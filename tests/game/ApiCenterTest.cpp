@@ -29,6 +29,7 @@ constexpr auto kAnswerWait = std::chrono::seconds(20);
 constexpr int kUsualTransferSeconds = 60;
 // A silent server holds the request until the client gives up.
 constexpr int kSilentServerTransferSeconds = 1;
+constexpr const char* kRequestPath = "api/v1/getVersion?platform=ios&v=2&tag=vorpin&cache=";
 
 CannedResponse answer(const std::string& body, int status = 200, const std::string& reason = "OK") {
     CannedResponse response;
@@ -38,7 +39,11 @@ CannedResponse answer(const std::string& body, int status = 200, const std::stri
     return response;
 }
 
-constexpr const char* kRequestPath = "api/v1/getVersion?platform=ios&v=2&tag=vorpin&cache=";
+CannedResponse silence() {
+    CannedResponse response;
+    response.silent = true;
+    return response;
+}
 
 // The cache number that ends a version request's address after `start`, or
 // -1 when the address has another form.
@@ -108,12 +113,6 @@ struct AnswerCase {
     std::optional<bool> promoEnabled;
     bool refusesConnections = false;
 };
-
-CannedResponse silence() {
-    CannedResponse response;
-    response.silent = true;
-    return response;
-}
 
 TEST_F(ApiCenterThreaded, EachAnswerSetsTheTitlesFlags) {
     const AnswerCase cases[] = {
