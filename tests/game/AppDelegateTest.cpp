@@ -149,6 +149,14 @@ TEST_F(AppDelegateTest, TheCourseIsGradedFromItsScoreAndKnocks) {
     EXPECT_EQ(grades[1].number("grade"), 0);
 }
 
+TEST_F(AppDelegateTest, WithoutAViewTheLaunchFailsAndRunsNoScene) {
+    ASSERT_EQ(director->getOpenGLView(), nullptr);
+
+    EXPECT_FALSE(game.applicationDidFinishLaunching());
+
+    EXPECT_EQ(director->getRunningScene(), nullptr);
+}
+
 struct LaunchCase {
     host::DeviceProfile device;
     float designWidth;

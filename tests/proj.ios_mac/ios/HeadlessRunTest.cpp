@@ -1,4 +1,3 @@
-#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -117,10 +116,8 @@ TEST_F(HeadlessRunTest, ATouchReachesAListenerAtItsDesignPointAndAFrameIsSaved) 
         return true;
     };
 
-    run("10 tap 1 100 40\n20 save frame.png\n", 30, host::DeviceProfile::fourInchPhone(), [&] {
-        director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
-        glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
-    });
+    run("10 tap 1 100 40\n20 save frame.png\n", 30, host::DeviceProfile::fourInchPhone(),
+        [&] { director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1); });
 
     ASSERT_EQ(touched.size(), 1u);
     EXPECT_FLOAT_EQ(touched[0].x, 100.0f);
@@ -129,9 +126,14 @@ TEST_F(HeadlessRunTest, ATouchReachesAListenerAtItsDesignPointAndAFrameIsSaved) 
     const Image frame = readPNG(folder + "/frame.png");
     ASSERT_EQ(frame.width, 1136);
     ASSERT_EQ(frame.height, 640);
-    EXPECT_GE(frame.rgba[0], 247);
-    EXPECT_LE(frame.rgba[1], 8);
-    EXPECT_LE(frame.rgba[2], 8);
+    // The title's white background at the top left, its dark bar at the
+    // bottom right.
+    const size_t topLeft = 0;
+    const size_t bottomRight = (static_cast<size_t>(frame.width) * frame.height - 1) * 4;
+    for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_GE(frame.rgba[topLeft + channel], 247) << channel;
+        EXPECT_NEAR(frame.rgba[bottomRight + channel], 51, 8) << channel;
+    }
 
     const std::string log = contents(folder + "/events.jsonl");
     EXPECT_NE(log.find("{\"frame\":0,\"time\":0,\"event\":\"launch\",\"device\":\"4-inch\",\"width\":1136,"
