@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ApiCenter.h"
 #include "game/CourseTable.h"
 #include "game/NativeBridge.h"
 #include "game/ResultScene.h"
@@ -87,6 +88,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
     resetPlayState();
     director->runWithScene(TitleScene::createScene());
+    ApiCenter::getInstance()->getVersion();
     return true;
 }
 
@@ -98,6 +100,7 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     tessera::Director::getInstance()->startAnimation();
     TesseraAudio::SimpleAudioEngine::getInstance()->resumeBackgroundMusic();
+    ApiCenter::getInstance()->getVersion();
 }
 
 tessera::Scene* AppDelegate::stageCardScene() {

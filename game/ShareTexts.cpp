@@ -1,17 +1,20 @@
 #include "game/ShareTexts.h"
 
+#include "host/app/Platform.h"
+
 namespace ShareTexts {
 
 namespace {
 
-// The maker's server, ending with a slash.
-constexpr const char* kServerAddress = "https://vorpin.example/";
 constexpr const char* kSharePagePath = "share?tag=vorpin";
 
 }  // namespace
 
+// The page lives on the maker's server, the one the version check asks.
 std::string sharePageAddress() {
-    return std::string(kServerAddress) + kSharePagePath;
+    host::Platform* platform = host::Platform::current();
+    const std::string server = platform == nullptr ? std::string() : platform->serverAddress();
+    return server + kSharePagePath;
 }
 
 }  // namespace ShareTexts

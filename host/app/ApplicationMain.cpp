@@ -57,6 +57,7 @@ int applicationMain(
     }
     auto* platform = new Platform(std::move(backend), options.device);
     platform->setServices(Services::local(stateDirectory()));
+    platform->setServerAddress(options.serverAddress);
     ApplicationDelegate* delegate = makeDelegate(options).release();
     return platform->run(*delegate);
 }

@@ -19,7 +19,17 @@ constexpr Setting kScript{"--script", "TESSERA_SCRIPT"};
 constexpr Setting kFramesFolder{"--frames-dir", "TESSERA_FRAMES_DIR"};
 constexpr Setting kLog{"--log", "TESSERA_LOG"};
 constexpr Setting kCourse{"--course", "TESSERA_COURSE"};
-constexpr Setting kSettings[] = {kBackend, kDevice, kFrames, kScript, kFramesFolder, kLog, kCourse};
+constexpr Setting kServer{"--server", "TESSERA_SERVER"};
+constexpr Setting kSettings[] = {kBackend, kDevice, kFrames, kScript, kFramesFolder, kLog, kCourse, kServer};
+
+bool startsWith(const std::string& text, const std::string& start) {
+    return text.compare(0, start.size(), start) == 0;
+}
+
+// The game appends its paths to the address as they are.
+bool isServerAddress(const std::string& value) {
+    return (startsWith(value, "http://") || startsWith(value, "https://")) && value.back() == '/';
+}
 
 bool apply(const Setting& setting, const std::string& value, LaunchOptions* options, std::string* error) {
     const std::string flag = setting.flag;
@@ -57,6 +67,13 @@ bool apply(const Setting& setting, const std::string& value, LaunchOptions* opti
             return false;
         }
         options->course = value[0] - '0';
+    } else if (flag == kServer.flag) {
+        if (!value.empty() && !isServerAddress(value)) {
+            *error =
+                "the server address must start with http:// or https:// and end with '/': '" + value + "'";
+            return false;
+        }
+        options->serverAddress = value;
     }
     return true;
 }
@@ -108,7 +125,8 @@ const char* LaunchOptions::usage() {
            "  --frames-dir DIR           headless: where saved frames go (TESSERA_FRAMES_DIR; .)\n"
            "  --log FILE|-               the event log (TESSERA_LOG; - is standard output)\n"
            "  --course 0|1|2             start that course at its first card, not at the title\n"
-           "                             (TESSERA_COURSE)\n";
+           "                             (TESSERA_COURSE)\n"
+           "  --server URL               the maker's server, ending with '/' (TESSERA_SERVER; none)\n";
 }
 
 }  // namespace host

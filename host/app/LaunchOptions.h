@@ -17,6 +17,7 @@ namespace host {
 //   --frames-dir DIR            TESSERA_FRAMES_DIR (.)
 //   --log FILE|-                TESSERA_LOG       (-, standard output)
 //   --course 0|1|2              TESSERA_COURSE    (none: the title)
+//   --server URL                TESSERA_SERVER    (none: the game asks no server)
 struct LaunchOptions {
     std::string backend = "headless";
     DeviceProfile device = DeviceProfile::fourInchPhone();
@@ -27,6 +28,8 @@ struct LaunchOptions {
     // The course whose first card the game starts at instead of its title; -1
     // for the title.
     int course = -1;
+    // Scheme and host, ending with "/"; empty for none.
+    std::string serverAddress;
     bool helpRequested = false;
 
     // False, with the reason in `error`, for an unknown option or value.

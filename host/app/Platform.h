@@ -48,6 +48,11 @@ public:
     Services& services() { return _services; }
     void setServices(Services services) { _services = std::move(services); }
 
+    // The maker's server: scheme and host, ending with "/". Empty when the
+    // game should ask no server anything.
+    const std::string& serverAddress() const { return _serverAddress; }
+    void setServerAddress(std::string address) { _serverAddress = std::move(address); }
+
     // Launches, then runs refreshes until quit, then terminates. Returns the
     // program's exit status.
     int run(ApplicationDelegate& delegate);
@@ -87,6 +92,7 @@ private:
     DeviceProfile _device;
     RunLoop _runLoop;
     Services _services;
+    std::string _serverAddress;
     ApplicationDelegate* _delegate = nullptr;
     bool _quit = false;
     Window* _keyWindow = nullptr;

@@ -100,6 +100,8 @@ class TitleVersionTest : public TitleTest, public ::testing::WithParamInterface<
 TEST_P(TitleVersionTest, TheUpdateDialogShowsOnceWhenAskedForAndThePromotionButtonsWhenAllowed) {
     const VersionAnswer answer = GetParam();
     launchGame();
+    // Named after the launch's version request, so that no request leaves the machine.
+    platform->setServerAddress("https://vorpin.example/");
     waitForTitlePage();
     runFrames(30);
     EXPECT_FALSE(isShown(title()->getHouseAdButton()));

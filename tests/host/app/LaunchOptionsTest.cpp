@@ -12,7 +12,7 @@ using host::LaunchOptions;
 
 constexpr const char* kVariables[] = {"TESSERA_BACKEND", "TESSERA_DEVICE",     "TESSERA_FRAMES",
                                       "TESSERA_SCRIPT",  "TESSERA_FRAMES_DIR", "TESSERA_LOG",
-                                      "TESSERA_COURSE"};
+                                      "TESSERA_COURSE",  "TESSERA_SERVER"};
 
 struct OptionsCase {
     const char* name;
@@ -24,14 +24,22 @@ struct OptionsCase {
     std::string logPath;
 };
 
+void unsetVariables() {
+    for (const char* variable : kVariables) {
+        unsetenv(variable);
+    }
+}
+
 class LaunchOptionsTest : public ::testing::TestWithParam<OptionsCase> {
 protected:
-    void SetUp() override {
-        for (const char* variable : kVariables) {
-            unsetenv(variable);
-        }
-    }
-    void TearDown() override { SetUp(); }
+    void SetUp() override { unsetVariables(); }
+    void TearDown() override { unsetVariables(); }
+};
+
+class LaunchOptionsServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { unsetVariables(); }
+    void TearDown() override { unsetVariables(); }
 };
 
 TEST_P(LaunchOptionsTest, FlagsWinOverTheEnvironmentWhichWinsOverTheDefaults) {
@@ -49,6 +57,39 @@ TEST_P(LaunchOptionsTest, FlagsWinOverTheEnvironmentWhichWinsOverTheDefaults) {
     EXPECT_EQ(options.frames, param.frames);
     EXPECT_EQ(options.scriptPath, param.scriptPath);
     EXPECT_EQ(options.logPath, param.logPath);
+    EXPECT_EQ(options.serverAddress, "");
+}
+
+TEST_F(LaunchOptionsServerTest, NamesTheServerByFlagOrEnvironment) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* environment;
+        std::string serverAddress;
+    };
+    const Case cases[] = {
+        {"flag", {"--server", "http://127.0.0.1:8080/"}, nullptr, "http://127.0.0.1:8080/"},
+        {"environment", {}, "https://example.test/", "https://example.test/"},
+        {"flag over environment",
+         {"--server", "http://127.0.0.1/"},
+         "https://example.test/",
+         "http://127.0.0.1/"},
+        {"flag naming none", {"--server", ""}, "https://example.test/", ""},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        if (testCase.environment != nullptr) {
+            setenv("TESSERA_SERVER", testCase.environment, 1);
+        } else {
+            unsetenv("TESSERA_SERVER");
+        }
+        LaunchOptions options;
+        std::string error;
+
+        ASSERT_TRUE(LaunchOptions::parse(testCase.arguments, &options, &error)) << error;
+
+        EXPECT_EQ(options.serverAddress, testCase.serverAddress);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LaunchOptionsTest,
@@ -126,7 +167,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "the number of frames must be a whole number, 0 or more: '-1'"},
         BadCase{"FramesNotANumber",
                 {"--frames", "10x"},
-                "the number of frames must be a whole number, 0 or more: '10x'"}),
+                "the number of frames must be a whole number, 0 or more: '10x'"},
+        BadCase{"ServerWithoutFinalSlash",
+                {"--server", "http://127.0.0.1:8080"},
+                "the server address must start with http:// or https:// and end with '/': "
+                "'http://127.0.0.1:8080'"},
+        BadCase{"ServerWithoutScheme",
+                {"--server", "127.0.0.1/"},
+                "the server address must start with http:// or https:// and end with '/': '127.0.0.1/'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

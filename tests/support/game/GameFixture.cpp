@@ -86,6 +86,7 @@ void GameFixture::launch(const host::DeviceProfile& device, const std::string& s
     ASSERT_TRUE(host::Script::parse(script, "script", &options.script, &error)) << error;
     platform = makeTestPlatform(clock, TestSurfaces::Shared, device, std::move(options));
     platform->setServices(host::recordingServices(_servicesJournal));
+    platform->setServerAddress(serverAddress);
     controller = std::make_unique<AppController>();
     platform->launch(*controller);
 }

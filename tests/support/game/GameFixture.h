@@ -69,6 +69,9 @@ protected:
     static const CourseTable& testCourses();
 
     const std::string folder = testFolder();
+    // The maker's server as the platform names it to the game launched next;
+    // none by default, so the game asks nothing.
+    std::string serverAddress;
     RecordingAudioEngine audio;
     RecordingNativeBridge bridge;
     AppDelegate game;

@@ -10,18 +10,18 @@
 #include <thread>
 #include <vector>
 
-#include "LoopbackServer.h"
 #include "TestCertificateAuthority.h"
 #include "support/EngineFixture.h"
+#include "support/network/LoopbackServer.h"
 #include "tessera/foundation/RefVector.h"
 
-using network_testing::CannedResponse;
-using network_testing::LoopbackServer;
-using network_testing::ReceivedRequest;
 using network_testing::TestCertificateAuthority;
 using tessera::network::HttpClient;
 using tessera::network::HttpRequest;
 using tessera::network::HttpResponse;
+using testing_support::CannedResponse;
+using testing_support::LoopbackServer;
+using testing_support::ReceivedRequest;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "LoopbackServer.h"
+#include "support/network/LoopbackServer.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace network_testing {
+namespace testing_support {
 
 namespace {
 
@@ -298,4 +298,4 @@ void LoopbackServer::record(const ReceivedRequest& request) {
     _requests.push_back(request);
 }
 
-}  // namespace network_testing
+}  // namespace testing_support

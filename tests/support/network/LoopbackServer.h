@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace network_testing {
+namespace testing_support {
 
 struct ReceivedRequest {
     std::string method;
@@ -72,4 +72,4 @@ private:
     std::thread _thread;
 };
 
-}  // namespace network_testing
+}  // namespace testing_support

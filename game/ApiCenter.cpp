@@ -1,0 +1,102 @@
+#include "game/ApiCenter.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <picojson.h>
+
+#include "game/AppDelegate.h"
+#include "game/VersionNumber.h"
+#include "host/app/Platform.h"
+#include "tessera/foundation/Log.h"
+#include "tessera/foundation/__String.h"
+#include "tessera/network/HttpClient.h"
+#include "tessera/network/HttpRequest.h"
+#include "tessera/network/HttpResponse.h"
+
+namespace {
+
+constexpr const char* kApiPath = "api/v1/";
+constexpr const char* kGetVersionMethod = "getVersion";
+constexpr const char* kPlatformName = "ios";
+constexpr int kApiVersion = 2;
+constexpr const char* kAppTag = "vorpin";
+// A different address each time, so that no cache on the way answers for the server.
+constexpr int kCacheNumbers = 1000;
+
+constexpr int kPromotionVersion = 2;
+constexpr int kUpdateVersion = 3;
+
+std::string serverAddress() {
+    host::Platform* platform = host::Platform::current();
+    return platform == nullptr ? std::string() : platform->serverAddress();
+}
+
+// picojson throws, instead of reporting an error, for a number too large for
+// a double; such an answer is as unreadable as broken JSON.
+bool parseAnswer(const std::vector<char>& body, picojson::value* answer, std::string* error) {
+    try {
+        picojson::parse(*answer, body.data(), body.data() + body.size(), error);
+    } catch (const std::overflow_error&) {
+        *error = "a number out of range";
+        return false;
+    }
+    return error->empty();
+}
+
+}  // namespace
+
+ApiCenter* ApiCenter::getInstance() {
+    static ApiCenter* instance = new ApiCenter();
+    return instance;
+}
+
+void ApiCenter::getVersion() {
+    AppDelegate::getInstance()->updateRequired = false;
+    if (serverAddress().empty()) {
+        return;
+    }
+    auto* request = new tessera::network::HttpRequest();
+    request->setUrl(buildUrl(kGetVersionMethod));
+    request->setRequestType(tessera::network::HttpRequest::Type::GET);
+    request->setResponseCallback(this, TE_HTTPRESPONSE_SELECTOR(ApiCenter::onGetVersionResponse));
+    tessera::network::HttpClient::getInstance()->send(request);
+    request->release();
+}
+
+const char* ApiCenter::buildUrl(const char* method) {
+    const std::string address = serverAddress();
+    return tessera::__String::createWithFormat("%s%s%s?platform=%s&v=%d&tag=%s&cache=%d", address.c_str(),
+                                               kApiPath, method, kPlatformName, kApiVersion, kAppTag,
+                                               std::rand() % kCacheNumbers)
+        ->getCString();
+}
+
+void ApiCenter::onGetVersionResponse(tessera::network::HttpClient*,
+                                     tessera::network::HttpResponse* response) {
+    // The client has logged why the request failed.
+    if (!response->isSucceed()) {
+        return;
+    }
+    picojson::value answer;
+    std::string error;
+    if (!parseAnswer(*response->getResponseData(), &answer, &error)) {
+        tessera::log("ApiCenter: the version answer is not JSON: %s", error.c_str());
+        return;
+    }
+    if (!answer.is<picojson::object>()) {
+        tessera::log("ApiCenter: the version answer is not a JSON object");
+        return;
+    }
+    const picojson::object& members = answer.get<picojson::object>();
+    const auto member = members.find("version");
+    const int version = versionNumber(member == members.end() ? picojson::value() : member->second);
+
+    PlayState& state = *AppDelegate::getInstance();
+    if (version >= kUpdateVersion) {
+        state.updateRequired = true;
+    }
+    state.promoEnabled = version >= kPromotionVersion;
+}
