@@ -83,7 +83,7 @@ bool runUntilAnswered(const std::function<void()>& runFrame) {
 
 // The version check alone, on a platform without a screen: the game's
 // delegate only holds the flags.
-class ApiCenterThreaded : public testing_support::EngineFixture {
+class ApiCenterTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -114,7 +114,7 @@ struct AnswerCase {
     bool refusesConnections = false;
 };
 
-TEST_F(ApiCenterThreaded, EachAnswerSetsTheTitlesFlags) {
+TEST_F(ApiCenterTest, EachAnswerSetsTheTitlesFlags) {
     const AnswerCase cases[] = {
         {"version 1", answer(R"({"version":1})"), false, false},
         {"version 2", answer(R"({"version":2})"), false, true},
@@ -154,7 +154,7 @@ TEST_F(ApiCenterThreaded, EachAnswerSetsTheTitlesFlags) {
     }
 }
 
-TEST_F(ApiCenterThreaded, TheRequestIsAPlainGetOfTheVersionMethod) {
+TEST_F(ApiCenterTest, TheRequestIsAPlainGetOfTheVersionMethod) {
     LoopbackServer server([](const ReceivedRequest&) { return answer(R"({"version":1})"); });
     platform->setServerAddress(server.url("/"));
 
@@ -167,7 +167,7 @@ TEST_F(ApiCenterThreaded, TheRequestIsAPlainGetOfTheVersionMethod) {
     EXPECT_TRUE(request.body.empty());
 }
 
-TEST_F(ApiCenterThreaded, AnAnswerOfTwoAfterOneOfThreeLeavesTheUpdateRequired) {
+TEST_F(ApiCenterTest, AnAnswerOfTwoAfterOneOfThreeLeavesTheUpdateRequired) {
     std::atomic<int> answered{0};
     LoopbackServer server([&answered](const ReceivedRequest&) {
         return answer(++answered == 1 ? R"({"version":3})" : R"({"version":2})");
@@ -183,7 +183,7 @@ TEST_F(ApiCenterThreaded, AnAnswerOfTwoAfterOneOfThreeLeavesTheUpdateRequired) {
     EXPECT_TRUE(game.promoEnabled);
 }
 
-TEST_F(ApiCenterThreaded, WithoutAServerAddressNothingIsSent) {
+TEST_F(ApiCenterTest, WithoutAServerAddressNothingIsSent) {
     game.updateRequired = true;
     game.promoEnabled = true;
 
@@ -194,7 +194,7 @@ TEST_F(ApiCenterThreaded, WithoutAServerAddressNothingIsSent) {
     EXPECT_TRUE(game.promoEnabled);
 }
 
-TEST_F(ApiCenterThreaded, TheUrlCarriesTheMethodAndACacheNumberBelowAThousand) {
+TEST_F(ApiCenterTest, TheUrlCarriesTheMethodAndACacheNumberBelowAThousand) {
     platform->setServerAddress("https://api.example.test/");
     const std::string start = std::string("https://api.example.test/") + kRequestPath;
     for (unsigned int seed = 0; seed < 20; ++seed) {
