@@ -20,11 +20,7 @@ class CardTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        launch();
-        runFrame();
-        // What the title asked for as it came up is not this test's concern.
-        bridge.calls.clear();
-        audio.calls.clear();
+        launchToTitle();
     }
 
     // Frames from the card's entry until the stage runs.

@@ -26,11 +26,7 @@ class ChromeTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        launch();
-        runFrame();
-        // What the title asked for as it came up is not this test's concern.
-        bridge.calls.clear();
-        audio.calls.clear();
+        launchToTitle();
     }
 
     tessera::Node* runningScreen() const { return director->getRunningScene()->getChildren().at(0); }

@@ -91,6 +91,13 @@ void GameFixture::launch(const host::DeviceProfile& device, const std::string& s
     platform->launch(*controller);
 }
 
+void GameFixture::launchToTitle() {
+    launch();
+    runFrame();
+    bridge.calls.clear();
+    audio.calls.clear();
+}
+
 void GameFixture::runFrame() {
     platform->runRefresh();
 }

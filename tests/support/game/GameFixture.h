@@ -38,6 +38,9 @@ protected:
     // courses are made of test stages.
     void launch(const host::DeviceProfile& device = host::DeviceProfile::fourInchPhone(),
                 const std::string& script = "");
+    // launch, then the first frame, which brings up the title; forgets the
+    // sound and bridge calls the title made, which most tests don't look at.
+    void launchToTitle();
     void runFrame();
     void runFrames(int count);
     // Runs frames until `done` holds after one, at most `limit` of them. False
