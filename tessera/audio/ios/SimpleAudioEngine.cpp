@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "tessera/foundation/FileUtils.h"
+#include "tessera/foundation/Log.h"
+
 namespace TesseraAudio {
 
 namespace {
@@ -13,6 +16,15 @@ float clampedVolume(float volume) {
         return 1.0f;
     }
     return volume <= 0.0f ? 0.0f : volume;
+}
+
+// Silent as it is, the engine still looks its files up, so that a run
+// reports a sound the resources lack.
+void reportIfMissing(const char* filePath) {
+    if (filePath == nullptr || !tessera::FileUtils::getInstance()->isFileFound(filePath)) {
+        tessera::log("SimpleAudioEngine: cannot load \"%s\": no such file among the resources",
+                     filePath == nullptr ? "" : filePath);
+    }
 }
 
 // The engine getInstance makes; its constructor is the class's own.
@@ -32,9 +44,13 @@ void SimpleAudioEngine::setInstance(SimpleAudioEngine* engine) {
     s_installedEngine = engine;
 }
 
-void SimpleAudioEngine::preloadBackgroundMusic(const char*) {}
+void SimpleAudioEngine::preloadBackgroundMusic(const char* filePath) {
+    reportIfMissing(filePath);
+}
 
-void SimpleAudioEngine::playBackgroundMusic(const char*, bool) {}
+void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool) {
+    reportIfMissing(filePath);
+}
 
 void SimpleAudioEngine::stopBackgroundMusic(bool) {}
 
@@ -68,7 +84,8 @@ void SimpleAudioEngine::setEffectsVolume(float volume) {
     _effectsVolume = clampedVolume(volume);
 }
 
-unsigned int SimpleAudioEngine::playEffect(const char*, bool, float, float, float) {
+unsigned int SimpleAudioEngine::playEffect(const char* filePath, bool, float, float, float) {
+    reportIfMissing(filePath);
     return kEffectNotPlayed;
 }
 
@@ -84,7 +101,9 @@ void SimpleAudioEngine::stopEffect(unsigned int) {}
 
 void SimpleAudioEngine::stopAllEffects() {}
 
-void SimpleAudioEngine::preloadEffect(const char*) {}
+void SimpleAudioEngine::preloadEffect(const char* filePath) {
+    reportIfMissing(filePath);
+}
 
 void SimpleAudioEngine::unloadEffect(const char*) {}
 
