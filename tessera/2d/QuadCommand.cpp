@@ -62,9 +62,4 @@ void QuadCommand::useMaterial() const {
     GL::blendFunc(_blendType.src, _blendType.dst);
 }
 
-bool QuadCommand::hasSameMaterialAs(const QuadCommand& other) const {
-    return _materialID == other._materialID && _textureID == other._textureID && _shader == other._shader &&
-           sameBlend(_blendType, other._blendType);
-}
-
 }  // namespace tessera

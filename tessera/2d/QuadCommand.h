@@ -29,7 +29,11 @@ public:
 
     // Equal ids may come from different materials (a hash collision, or two
     // blend pairs outside the four known ones), so the inputs are compared too.
-    bool hasSameMaterialAs(const QuadCommand& other) const;
+    bool hasSameMaterialAs(const QuadCommand& other) const {
+        return _materialID == other._materialID && _textureID == other._textureID &&
+               _shader == other._shader && _blendType.src == other._blendType.src &&
+               _blendType.dst == other._blendType.dst;
+    }
 
     uint32_t getMaterialID() const { return _materialID; }
     GLuint getTextureID() const { return _textureID; }

@@ -191,17 +191,24 @@ void Renderer::visitGroup(int32_t groupID) {
 
 void Renderer::batchQuads(QuadCommand* command) {
     const int32_t count = command->getQuadCount();
+    if (count <= 0) {
+        return;
+    }
     if (static_cast<int64_t>(_numQuads) + count > VBO_SIZE) {
         drawBatchedQuads();
     }
     const tmMat4& modelView = command->getModelView();
+    bool changesMaterial =
+        _lastBatchedCommand == nullptr || !command->hasSameMaterialAs(*_lastBatchedCommand);
+    _lastBatchedCommand = command;
     int32_t first = 0;
     while (first < count) {
         if (_numQuads == VBO_SIZE) {
             drawBatchedQuads();
         }
         const int32_t quadCount = std::min(count - first, VBO_SIZE - _numQuads);
-        _batchedQuadCommands.push_back({command, quadCount});
+        _batchedQuadCommands.push_back({command, quadCount, changesMaterial});
+        changesMaterial = false;
         V3F_C4B_T2F_Quad* target = &_quads[_numQuads];
         std::memcpy(target, command->getQuads() + first,
                     sizeof(V3F_C4B_T2F_Quad) * static_cast<size_t>(quadCount));
@@ -222,14 +229,13 @@ void Renderer::drawBatchedQuads() {
     int32_t start = 0;
     int32_t pending = 0;
     for (const BatchedQuads& batched : _batchedQuadCommands) {
-        if (_lastMaterialCommand == nullptr || !batched.command->hasSameMaterialAs(*_lastMaterialCommand)) {
+        if (batched.changesMaterial) {
             if (pending > 0) {
                 drawPendingQuads(start, pending);
                 start += pending;
                 pending = 0;
             }
             batched.command->useMaterial();
-            _lastMaterialCommand = batched.command;
         }
         pending += batched.quadCount;
     }
@@ -280,7 +286,7 @@ void Renderer::drawPendingQuads(int32_t start, int32_t count) {
 
 void Renderer::flush() {
     drawBatchedQuads();
-    _lastMaterialCommand = nullptr;
+    _lastBatchedCommand = nullptr;
 }
 
 void Renderer::clean() {
@@ -289,7 +295,7 @@ void Renderer::clean() {
     }
     _batchedQuadCommands.clear();
     _numQuads = 0;
-    _lastMaterialCommand = nullptr;
+    _lastBatchedCommand = nullptr;
 }
 
 bool Renderer::checkVisibility(const tmMat4& transform, const Size& size) const {

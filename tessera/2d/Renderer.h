@@ -53,6 +53,8 @@ private:
     struct BatchedQuads {
         QuadCommand* command;
         int32_t quadCount;
+        // Decided when batched, while the command is still in the cache.
+        bool changesMaterial;
     };
 
     void setupIndices();
@@ -71,8 +73,8 @@ private:
 
     std::deque<int32_t> _commandGroupStack;
     std::vector<RenderQueue> _renderGroups;
-    // The command whose material is current; null after a flush.
-    const QuadCommand* _lastMaterialCommand = nullptr;
+    // The command last batched since the last flush; null after a flush.
+    const QuadCommand* _lastBatchedCommand = nullptr;
     std::vector<BatchedQuads> _batchedQuadCommands;
     V3F_C4B_T2F_Quad _quads[VBO_SIZE];
     GLushort _indices[6 * VBO_SIZE];

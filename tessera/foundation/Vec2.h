@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cfloat>
+#include <cmath>
+
 namespace tessera {
 
 // A point or a 2-D vector.
@@ -13,7 +16,9 @@ public:
     Vec2 operator*(float factor) const { return Vec2(x * factor, y * factor); }
 
     // Equal when both components differ by less than the single-precision epsilon.
-    bool equals(const Vec2& other) const;
+    bool equals(const Vec2& other) const {
+        return std::fabs(x - other.x) < FLT_EPSILON && std::fabs(y - other.y) < FLT_EPSILON;
+    }
 
     static const Vec2 ZERO;
 

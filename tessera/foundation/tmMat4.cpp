@@ -70,29 +70,6 @@ tmMat4* tmMat4Identity(tmMat4* out) {
     return out;
 }
 
-tmMat4* tmMat4Assign(tmMat4* out, const tmMat4* m) {
-    if (out != m) {
-        *out = *m;
-    }
-    return out;
-}
-
-// Each column of the product is the columns of m1 weighted by that column of
-// m2, summed in column order, so it equals what the device's vector unit gives.
-tmMat4* tmMat4Multiply(tmMat4* out, const tmMat4* m1, const tmMat4* m2) {
-    const float* a = m1->mat;
-    const float* b = m2->mat;
-    tmMat4 product;
-    for (int column = 0; column < 4; ++column) {
-        for (int row = 0; row < 4; ++row) {
-            product.mat[4 * column + row] = a[row] * b[4 * column] + a[4 + row] * b[4 * column + 1] +
-                                            a[8 + row] * b[4 * column + 2] + a[12 + row] * b[4 * column + 3];
-        }
-    }
-    *out = product;
-    return out;
-}
-
 tmMat4* tmMat4Inverse(tmMat4* out, const tmMat4* m) {
     float cofactors[16];
     computeAdjugate(m->mat, cofactors);

@@ -50,19 +50,6 @@ tmVec3* tmVec3Subtract(tmVec3* out, const tmVec3* a, const tmVec3* b) {
     return out;
 }
 
-tmVec3* tmVec3MultiplyMat4(tmVec3* out, const tmVec3* v, const tmMat4* m) {
-    const float* c = m->mat;
-    const tmVec3 in = *v;
-    out->x = c[0] * in.x + c[4] * in.y + c[8] * in.z + c[12];
-    out->y = c[1] * in.x + c[5] * in.y + c[9] * in.z + c[13];
-    out->z = c[2] * in.x + c[6] * in.y + c[10] * in.z + c[14];
-    return out;
-}
-
-tmVec3* tmVec3Transform(tmVec3* out, const tmVec3* v, const tmMat4* m) {
-    return tmVec3MultiplyMat4(out, v, m);
-}
-
 tmVec3* tmVec3TransformCoord(tmVec3* out, const tmVec3* v, const tmMat4* m) {
     tmVec4 homogeneous;
     tmVec4Fill(&homogeneous, v->x, v->y, v->z, 1.0f);

@@ -362,6 +362,16 @@ TEST_P(RendererTest, AlternatingTexturesCostOneDrawCallEach) {
     EXPECT_TRUE(colourNear(pixelAt(frame, 625, 125), kGreen));
 }
 
+TEST_P(RendererTest, ACommandWithoutQuadsDoesNotSplitTheBatchAroundIt) {
+    const GLuint green = makeSolidTexture(kGreen);
+    add({makeQuad(100, 100, 50, 50, kRed)});
+    add({}, 0.0f, green);
+    add({makeQuad(200, 100, 50, 50, kRed)});
+    drawFrame();
+
+    EXPECT_EQ(renderer->getDrawnBatches(), 1);
+}
+
 TEST_P(RendererTest, DifferentBlendPairsAreDifferentMaterials) {
     add({makeQuad(100, 100, 50, 50, kWhite)}, 0.0f, 0, BlendFunc::ALPHA_PREMULTIPLIED);
     add({makeQuad(200, 100, 50, 50, kWhite)}, 0.0f, 0, BlendFunc::ALPHA_NON_PREMULTIPLIED);
