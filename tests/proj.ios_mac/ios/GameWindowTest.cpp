@@ -44,15 +44,23 @@ host::Frame readPNG(const std::string& path) {
     return frame;
 }
 
-// Sampled every 8 pixels; the number of samples further off than a 565
-// buffer's rounding.
+// The part of the first scene that stays still while it runs: the bottom bar
+// between its banner (chosen at random from the time) and its home button
+// (which comes with the menu). The rest fades and blinks in real time.
+constexpr int kStillLeft = 648;
+constexpr int kStillRight = 1032;
+constexpr int kStillTop = 548;
+constexpr int kStillBottom = 636;
+
+// Sampled every 8 pixels over the still part; the number of samples further
+// off than a 565 buffer's rounding.
 int differingSamples(const host::Frame& left, const host::Frame& right) {
     if (left.width != right.width || left.height != right.height) {
         return -1;
     }
     int differing = 0;
-    for (int y = 0; y < left.height; y += 8) {
-        for (int x = 0; x < left.width; x += 8) {
+    for (int y = kStillTop; y < kStillBottom; y += 8) {
+        for (int x = kStillLeft; x < kStillRight; x += 8) {
             for (int channel = 0; channel < 3; ++channel) {
                 if (std::abs(left.pixel(x, y)[channel] - right.pixel(x, y)[channel]) > kTolerance) {
                     ++differing;
@@ -124,7 +132,7 @@ TEST(GameWindowTest, OpensAWindowShowingTheFirstSceneAndEndsWhenItIsClosed) {
     if (!xvfb.start(&error)) {
         GTEST_SKIP() << "no virtual X display for the window: " << error;
     }
-    const std::string folder = ::testing::TempDir() + "game-window-test";
+    const std::string folder = ::testing::TempDir() + "game-window-test-" + std::to_string(getpid());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const host::Frame expected = headlessFirstScene(folder);
