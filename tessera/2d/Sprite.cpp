@@ -136,13 +136,7 @@ void Sprite::setTexture(Texture2D* texture) {
     if (texture == _texture) {
         return;
     }
-    if (texture != nullptr) {
-        texture->retain();
-    }
-    if (_texture != nullptr) {
-        _texture->release();
-    }
-    _texture = texture;
+    setRetained(_texture, texture);
     updateBlendFunc();
 }
 

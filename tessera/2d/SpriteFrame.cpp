@@ -85,16 +85,7 @@ Texture2D* SpriteFrame::getTexture() {
 }
 
 void SpriteFrame::setTexture(Texture2D* texture) {
-    if (texture == _texture) {
-        return;
-    }
-    if (texture != nullptr) {
-        texture->retain();
-    }
-    if (_texture != nullptr) {
-        _texture->release();
-    }
-    _texture = texture;
+    setRetained(_texture, texture);
 }
 
 SpriteFrame* SpriteFrame::clone() const {

@@ -45,4 +45,20 @@ T* autoreleaseIfInitialised(T* object, bool initialised) {
     return object;
 }
 
+// Points a retaining field at another object: the new one is retained
+// before the old one is released, so giving the same object is safe.
+template <class T>
+void setRetained(T*& field, T* object) {
+    if (object == field) {
+        return;
+    }
+    if (object != nullptr) {
+        object->retain();
+    }
+    if (field != nullptr) {
+        field->release();
+    }
+    field = object;
+}
+
 }  // namespace tessera
