@@ -631,8 +631,12 @@ void Console::commandUpload(int fd, const std::string& /*arguments*/) {
         return;
     }
     std::string name;
-    readUploadName(fd, &name);
+    const bool dataFollows = readUploadName(fd, &name);
     if (!isValidUploadName(name)) {
+        // The data would otherwise be read as commands.
+        if (dataFollows) {
+            readRestOfLine(fd, [](const unsigned char*, size_t) {});
+        }
         sendWithTerminator(fd, "upload: invalid file name!\n");
         return;
     }
@@ -641,10 +645,13 @@ void Console::commandUpload(int fd, const std::string& /*arguments*/) {
     std::string temporaryPath = _writablePath + ".upload-XXXXXX";
     const int file = ::mkostemp(temporaryPath.data(), O_CLOEXEC);
     if (file < 0) {
+        if (dataFollows) {
+            readRestOfLine(fd, [](const unsigned char*, size_t) {});
+        }
         sendWithTerminator(fd, "can't create file!\n");
         return;
     }
-    const UploadEnd end = receiveUpload(fd, file);
+    const UploadEnd end = dataFollows ? receiveUpload(fd, file) : UploadEnd::Complete;
     const bool closed = ::close(file) == 0;
     if (end == UploadEnd::Complete && closed &&
         std::rename(temporaryPath.c_str(), (_writablePath + name).c_str()) == 0) {
@@ -652,74 +659,88 @@ void Console::commandUpload(int fd, const std::string& /*arguments*/) {
     }
     ::unlink(temporaryPath.c_str());
     if (end == UploadEnd::TooLarge) {
-        // The rest of the data would otherwise be read as commands.
         sendFormatted(fd, "upload: file too large!\n");
-        closeClient(fd);
     } else {
         sendWithTerminator(fd, "can't create file!\n");
     }
 }
 
-// A space or the end of the input ends the name; so does a read error.
-void Console::readUploadName(int fd, std::string* name) {
+// A space ends the name, and the data follows. The end of the input, a read
+// error or a line feed, which the name keeps and which makes it invalid, end
+// it with no data to follow.
+bool Console::readUploadName(int fd, std::string* name) {
     while (name->size() < kMaxUploadNameBytes) {
         unsigned char byte = 0;
-        if (readByte(fd, &byte) != 1 || byte == ' ') {
-            return;
+        if (readByte(fd, &byte) != 1) {
+            return false;
+        }
+        if (byte == ' ') {
+            return true;
         }
         name->push_back(static_cast<char>(byte));
+        if (byte == '\n') {
+            return false;
+        }
     }
+    return true;
 }
 
-// Groups of four characters, each decoded on its own, up to a line feed or
-// the end of the input; a last group of fewer is dropped. The line is taken
-// in chunks, never past its line feed, which belongs to the upload.
+// Groups of four characters, each decoded on its own; a last group of fewer
+// is dropped. The whole line is read even when the file has grown too large
+// or cannot be written.
 Console::UploadEnd Console::receiveUpload(int fd, int file) {
-    std::vector<unsigned char> chunk(kUploadChunkBytes);
     unsigned char group[kBase64GroupSize];
     int pending = 0;
     size_t size = 0;
-    for (;;) {
-        if (!waitReadable(fd)) {
-            return UploadEnd::Failed;
-        }
-        const ssize_t peeked = ::recv(fd, chunk.data(), chunk.size(), MSG_PEEK | MSG_DONTWAIT);
-        if (peeked < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
-            continue;
-        }
-        if (peeked < 0) {
-            return UploadEnd::Failed;
-        }
-        if (peeked == 0) {
-            return UploadEnd::Complete;
-        }
-        const auto* lineFeed = static_cast<const unsigned char*>(std::memchr(chunk.data(), '\n', peeked));
-        const size_t dataBytes = lineFeed != nullptr ? static_cast<size_t>(lineFeed - chunk.data()) : peeked;
-        const size_t taken = lineFeed != nullptr ? dataBytes + 1 : dataBytes;
-        if (::recv(fd, chunk.data(), taken, MSG_DONTWAIT) != static_cast<ssize_t>(taken)) {
-            return UploadEnd::Failed;
-        }
-        for (size_t index = 0; index < dataBytes; ++index) {
-            group[pending++] = chunk[index];
+    bool written = true;
+    const bool read = readRestOfLine(fd, [&](const unsigned char* data, size_t length) {
+        for (size_t index = 0; index < length && written && size <= kMaxUploadBytes; ++index) {
+            group[pending++] = data[index];
             if (pending < kBase64GroupSize) {
                 continue;
             }
             pending = 0;
             unsigned char decoded[kBase64GroupSize];
-            const int length = base64DecodeInto(group, kBase64GroupSize, decoded);
-            if (length <= 0) {
+            const int decodedLength = base64DecodeInto(group, kBase64GroupSize, decoded);
+            if (decodedLength <= 0) {
                 continue;
             }
-            size += static_cast<size_t>(length);
-            if (size > kMaxUploadBytes) {
-                return UploadEnd::TooLarge;
-            }
-            if (!writeAll(file, decoded, static_cast<size_t>(length))) {
-                return UploadEnd::Failed;
-            }
+            size += static_cast<size_t>(decodedLength);
+            written = size > kMaxUploadBytes || writeAll(file, decoded, static_cast<size_t>(decodedLength));
         }
+    });
+    if (size > kMaxUploadBytes) {
+        return UploadEnd::TooLarge;
+    }
+    return read && written ? UploadEnd::Complete : UploadEnd::Failed;
+}
+
+// Hands the client's bytes up to its next line feed (not included) or the
+// end of its input to `take`, in chunks, never reading past the line feed.
+// False on an error or a long silence.
+bool Console::readRestOfLine(int fd, const std::function<void(const unsigned char*, size_t)>& take) {
+    std::vector<unsigned char> chunk(kUploadChunkBytes);
+    for (;;) {
+        if (!waitReadable(fd)) {
+            return false;
+        }
+        const ssize_t peeked = ::recv(fd, chunk.data(), chunk.size(), MSG_PEEK | MSG_DONTWAIT);
+        if (peeked < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+            continue;
+        }
+        if (peeked <= 0) {
+            return peeked == 0;
+        }
+        const auto* lineFeed = static_cast<const unsigned char*>(std::memchr(chunk.data(), '\n', peeked));
+        const size_t dataBytes =
+            lineFeed != nullptr ? static_cast<size_t>(lineFeed - chunk.data()) : static_cast<size_t>(peeked);
+        const size_t taken = lineFeed != nullptr ? dataBytes + 1 : dataBytes;
+        if (::recv(fd, chunk.data(), taken, MSG_DONTWAIT) != static_cast<ssize_t>(taken)) {
+            return false;
+        }
+        take(chunk.data(), dataBytes);
         if (lineFeed != nullptr) {
-            return UploadEnd::Complete;
+            return true;
         }
     }
 }

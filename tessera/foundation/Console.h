@@ -101,8 +101,9 @@ private:
     void sendTouchPath(std::vector<Vec2> path);
 
     ReadEnd readField(int fd, bool spaceEnds, std::string* text);
-    void readUploadName(int fd, std::string* name);
+    bool readUploadName(int fd, std::string* name);
     UploadEnd receiveUpload(int fd, int file);
+    bool readRestOfLine(int fd, const std::function<void(const unsigned char*, size_t)>& take);
     // 1 for a byte, 0 at the end of the input, -1 on an error, after a long
     // silence or when the server ends.
     int readByte(int fd, unsigned char* byte);
