@@ -11,20 +11,23 @@ constexpr int kNotInAlphabet = -1;
 constexpr int kCharactersPerGroup = 4;
 constexpr int kBitsPerCharacter = 6;
 
-std::array<int, 256> makeDecodingTable() {
-    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::array<int, 256> makeDecodingTable() {
+    constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::array<int, 256> table{};
-    table.fill(kNotInAlphabet);
+    for (int& value : table) {
+        value = kNotInAlphabet;
+    }
     for (int value = 0; kAlphabet[value] != '\0'; ++value) {
         table[static_cast<unsigned char>(kAlphabet[value])] = value;
     }
     return table;
 }
 
+constexpr std::array<int, 256> kDecodingTable = makeDecodingTable();
+
 }  // namespace
 
 int base64DecodeInto(const unsigned char* in, unsigned int inLength, unsigned char* out) {
-    static const std::array<int, 256> kTable = makeDecodingTable();
     unsigned int group = 0;
     int pending = 0;
     int length = 0;
@@ -34,7 +37,7 @@ int base64DecodeInto(const unsigned char* in, unsigned int inLength, unsigned ch
             padded = true;
             break;
         }
-        const int value = kTable[in[index]];
+        const int value = kDecodingTable[in[index]];
         if (value == kNotInAlphabet) {
             continue;
         }

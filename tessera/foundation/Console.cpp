@@ -434,7 +434,9 @@ void Console::closeClient(int fd) {
     _clientDescriptors.erase(std::remove(_clientDescriptors.begin(), _clientDescriptors.end(), fd),
                              _clientDescriptors.end());
     std::lock_guard<std::mutex> lock(_workMutex);
-    _descriptorsToClose.push_back(fd);
+    if (std::find(_descriptorsToClose.begin(), _descriptorsToClose.end(), fd) == _descriptorsToClose.end()) {
+        _descriptorsToClose.push_back(fd);
+    }
 }
 
 // Commands
@@ -693,21 +695,24 @@ Console::UploadEnd Console::receiveUpload(int fd, int file) {
     int pending = 0;
     size_t size = 0;
     bool written = true;
+    std::vector<unsigned char> decoded;
     const bool read = readRestOfLine(fd, [&](const unsigned char* data, size_t length) {
-        for (size_t index = 0; index < length && written && size <= kMaxUploadBytes; ++index) {
-            group[pending++] = data[index];
-            if (pending < kBase64GroupSize) {
-                continue;
-            }
-            pending = 0;
-            unsigned char decoded[kBase64GroupSize];
-            const int decodedLength = base64DecodeInto(group, kBase64GroupSize, decoded);
-            if (decodedLength <= 0) {
-                continue;
-            }
-            size += static_cast<size_t>(decodedLength);
-            written = size > kMaxUploadBytes || writeAll(file, decoded, static_cast<size_t>(decodedLength));
+        if (!written || size > kMaxUploadBytes) {
+            return;
         }
+        // Room for the group left from the last chunk, as base64DecodeInto asks.
+        decoded.resize(length / kBase64GroupSize * 3 + kBase64GroupSize);
+        size_t decodedLength = 0;
+        for (size_t index = 0; index < length; ++index) {
+            group[pending++] = data[index];
+            if (pending == kBase64GroupSize) {
+                pending = 0;
+                decodedLength += static_cast<size_t>(
+                    std::max(0, base64DecodeInto(group, kBase64GroupSize, decoded.data() + decodedLength)));
+            }
+        }
+        size += decodedLength;
+        written = size > kMaxUploadBytes || writeAll(file, decoded.data(), decodedLength);
     });
     if (size > kMaxUploadBytes) {
         return UploadEnd::TooLarge;
