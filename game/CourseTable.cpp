@@ -1,6 +1,6 @@
 #include "game/CourseTable.h"
 
-#include "game/BusScene.h"
+#include "game/stages/BusScene.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/BusScene.h"
+#include "game/stages/BusScene.h"
 
 #include <gtest/gtest.h>
 
