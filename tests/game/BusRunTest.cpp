@@ -10,34 +10,12 @@
 #include <vector>
 
 #include "support/game/LoggedEvent.h"
+#include "support/game/ResourceReports.h"
 
 namespace {
 
 using testing_support::LoggedEvent;
-
-// How the engine and the game report a resource they cannot find: the file
-// utilities' lookup of every file read ("cannot load "x": no such file among
-// the resources"), the texture cache and the audio stand-ins ("no file
-// named"), the image loader ("no file "x" among the resources"), a path that
-// cannot be opened (the system's "No such file or directory") and the screens
-// and characters that go without their pictures.
-constexpr const char* kMissingResourceMarks[] = {"no such file", "No such file", "no file", "no picture",
-                                                 "missing"};
-
-// The lines of a run's output that report a missing resource.
-std::vector<std::string> missingResourceReports(const std::string& output) {
-    std::vector<std::string> reports;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        for (const char* mark : kMissingResourceMarks) {
-            if (line.find(mark) != std::string::npos) {
-                reports.push_back(line);
-                break;
-            }
-        }
-    }
-    return reports;
-}
+using testing_support::missingResourceReports;
 
 std::string contents(const std::string& path) {
     std::ifstream file(path);
@@ -51,15 +29,8 @@ struct GameRun {
     std::string output;
     std::vector<LoggedEvent> events;
 
-    // The events with that name, in order.
     std::vector<LoggedEvent> named(const std::string& name) const {
-        std::vector<LoggedEvent> found;
-        for (const LoggedEvent& event : events) {
-            if (event.name == name) {
-                found.push_back(event);
-            }
-        }
-        return found;
+        return testing_support::eventsNamed(events, name);
     }
 };
 
