@@ -1,6 +1,7 @@
 #include "game/CourseTable.h"
 
 #include "game/stages/BusScene.h"
+#include "game/stages/TheatreScene.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ struct StageScene {
 constexpr StageScene kStageScenes[] = {
     {kStageBus, &BusScene::createScene},
     {kStageSoccer, nullptr},
-    {kStageTheatre, nullptr},
+    {kStageTheatre, &TheatreScene::createScene},
     {kStageReview, nullptr},
     {kStageRPG, nullptr},
     {kStageKindaichi, nullptr},

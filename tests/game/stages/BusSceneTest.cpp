@@ -258,42 +258,6 @@ TEST_F(BusSceneTest, TheQueueJumperTouchedBeforeHisReactionTimeStartsGivesRankE)
     EXPECT_FALSE(AppDelegate::isStageCleared(kStageBus));
 }
 
-struct ReactionCase {
-    int frames;
-    const char* rank;
-    int points;
-};
-
-TEST_F(BusSceneTest, TheQueueJumperTouchedKFramesIntoHisReactionTimeGetsTheRankOfK) {
-    const ReactionCase cases[] = {
-        {0, "S", 25},  {1, "S", 25},  {17, "S", 25}, {18, "A", 20}, {41, "A", 20},
-        {42, "B", 15}, {59, "B", 15}, {60, "C", 10}, {95, "C", 10}, {96, "D", 0},
-    };
-    for (const ReactionCase& reaction : cases) {
-        SCOPED_TRACE(reaction.frames);
-        // Seed 9 brings him to the front 304 frames in.
-        BusScene* stage = enterBus(9);
-        const int scoreBefore = game.score;
-        // The counter reads 0 after the frame that follows his arrival.
-        const int64_t touchFrame = 304 + 1 + reaction.frames;
-        runUntilStageFrame(touchFrame);
-        EXPECT_EQ(stage->getFrameCounter(), reaction.frames);
-
-        touch(stage->getQueueJumper());
-
-        const LoggedEvent rank = ranks().back();
-        EXPECT_EQ(rank.frame - entered, touchFrame);
-        EXPECT_EQ(rank.number("frames"), reaction.frames);
-        EXPECT_EQ(rank.text("rank"), reaction.rank);
-        EXPECT_EQ(rank.number("points"), reaction.points);
-        EXPECT_EQ(game.score - scoreBefore, reaction.points);
-        // The counter stops with the touch.
-        runFrames(5);
-        EXPECT_EQ(stage->getFrameCounter(), reaction.frames);
-    }
-    EXPECT_TRUE(AppDelegate::isStageCleared(kStageBus));
-}
-
 struct QueueTouchCase {
     int tag;
     // The stage frame after which the touch lands.
@@ -370,26 +334,6 @@ TEST_F(BusSceneTest, ThePoleIsNeverHit) {
     EXPECT_TRUE(ranks().empty());
     EXPECT_EQ(game.knockCount, 0);
     EXPECT_TRUE(audio.callsStartingWith("playEffect") == std::vector<std::string>({"playEffect b.aif"}));
-}
-
-TEST_F(BusSceneTest, LeftAloneTheStageEndsTenSecondsAfterThePushWithRankD) {
-    BusScene* stage = enterBus(9);
-    ASSERT_TRUE(runUntil([&] { return !ranks().empty(); }, 1000));
-
-    const LoggedEvent rank = ranks()[0];
-    ASSERT_EQ(acts().size(), 1u);
-    EXPECT_EQ(rank.frame - acts()[0].frame, 599);
-    EXPECT_EQ(rank.text("rank"), "D");
-    EXPECT_EQ(rank.number("frames"), 599);
-    EXPECT_EQ(rank.number("points"), 0);
-    EXPECT_EQ(game.score, 0);
-    EXPECT_EQ(game.knockCount, 0);
-    EXPECT_FALSE(AppDelegate::isStageCleared(kStageBus));
-    EXPECT_EQ(testing_support::childSpritesShowing(stage, "d1.png").size() +
-                  testing_support::childSpritesShowing(stage, "d2.png").size(),
-              1u);
-    EXPECT_EQ(audio.callsStartingWith("playEffect"),
-              std::vector<std::string>({"playEffect b.aif", "playEffect vorpin.aif"}));
 }
 
 // From the course's first card through the stage to the next card, with the

@@ -32,6 +32,9 @@ void StageFixture::SetUp() {
     useCourses(CourseTable::game());
     launch(device());
     runFrame();
+    // The title's own calls, which no stage test looks at.
+    bridge.calls.clear();
+    audio.calls.clear();
 }
 
 const host::DeviceProfile& StageFixture::device() const {
