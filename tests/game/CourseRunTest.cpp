@@ -36,7 +36,7 @@ struct GameRun {
 
 // The game's program run headless from the first course's first card, as
 // the end-to-end harness runs it, in a folder of the test's own.
-class BusRunTest : public ::testing::Test {
+class CourseRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::remove_all(folder);
@@ -78,13 +78,15 @@ protected:
     }
 
     // Other worktrees' test runs share the temporary folder.
-    const std::string folder = ::testing::TempDir() + "bus-run-" + std::to_string(getpid()) + "-" +
+    const std::string folder = ::testing::TempDir() + "course-run-" + std::to_string(getpid()) + "-" +
                                ::testing::UnitTest::GetInstance()->current_test_info()->name();
 };
 
 // The stage's characters on the 4-inch screen, in the script's points (from
 // the top left): the fourth in the queue, and the front of the queue, where
 // the queue-jumper ends up.
+constexpr int kTheatre = 1229;
+
 constexpr const char* kPlay =
     "# knock the fourth in the queue away while the queue-jumper waits\n"
     "8s tap 1 903 159\n"
@@ -99,7 +101,7 @@ struct Window {
 
 constexpr Window kWindows[] = {{96, "D", 0}, {60, "C", 10}, {42, "B", 15}, {18, "A", 20}, {0, "S", 25}};
 
-TEST_F(BusRunTest, TheRunnerPlaysTheBusStageFromItsCardToItsRankAndLogsIt) {
+TEST_F(CourseRunTest, TheRunnerPlaysTheBusStageFromItsCardToItsRankAndLogsIt) {
     const GameRun run = runGame(kPlay, 1100);
 
     ASSERT_EQ(run.status, 0) << run.output;
@@ -165,7 +167,7 @@ TEST_F(BusRunTest, TheRunnerPlaysTheBusStageFromItsCardToItsRankAndLogsIt) {
     EXPECT_EQ(cards[1].frame - rank.frame, 271);
 }
 
-TEST_F(BusRunTest, ARunThatAsksForAMissingPictureReportsIt) {
+TEST_F(CourseRunTest, ARunThatAsksForAMissingPictureReportsIt) {
     const GameRun run = runGame(kPlay, 1100, resourcesWithout("bus_f.png"));
 
     ASSERT_EQ(run.status, 0) << run.output;
@@ -175,6 +177,28 @@ TEST_F(BusRunTest, ARunThatAsksForAMissingPictureReportsIt) {
     // Without its bubble the stage keeps its time and still comes to its rank.
     EXPECT_EQ(run.named("act").size(), 1u);
     EXPECT_EQ(run.named("rank").size(), 1u);
+}
+
+// A stage that cannot be built says so, and the course goes on past it.
+TEST_F(CourseRunTest, AStageWithoutItsPicturesIsPassedOverWithAReport) {
+    const GameRun run = runGame(kPlay, 1400, resourcesWithout("mov01.png"));
+
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> reports = missingResourceReports(run.output);
+    ASSERT_FALSE(reports.empty()) << run.output;
+    EXPECT_NE(reports[0].find("\"mov01.png\""), std::string::npos) << reports[0];
+    const std::vector<LoggedEvent> cards = run.named("card");
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[1].number("stage"), kTheatre);
+    std::vector<std::string> afterTheCard;
+    for (const LoggedEvent& scene : run.named("scene")) {
+        if (scene.frame >= cards[1].frame) {
+            afterTheCard.push_back(scene.text("layer"));
+        }
+    }
+    ASSERT_GE(afterTheCard.size(), 2u);
+    EXPECT_EQ(afterTheCard[0], "WhiteTransScene");
+    EXPECT_NE(afterTheCard[1], "TheatreScene");
 }
 
 }  // namespace
