@@ -82,6 +82,14 @@ protected:
                                ::testing::UnitTest::GetInstance()->current_test_info()->name();
 };
 
+// The run went to its end, and the first missing resource it reported was the file.
+void expectFirstReportIsOf(const GameRun& run, const std::string& file) {
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> reports = missingResourceReports(run.output);
+    ASSERT_FALSE(reports.empty()) << run.output;
+    EXPECT_NE(reports[0].find("\"" + file + "\""), std::string::npos) << reports[0];
+}
+
 // The stage's characters on the 4-inch screen, in the script's points (from
 // the top left): the fourth in the queue, and the front of the queue, where
 // the queue-jumper ends up.
@@ -170,10 +178,7 @@ TEST_F(CourseRunTest, TheRunnerPlaysTheBusStageFromItsCardToItsRankAndLogsIt) {
 TEST_F(CourseRunTest, ARunThatAsksForAMissingPictureReportsIt) {
     const GameRun run = runGame(kPlay, 1100, resourcesWithout("bus_f.png"));
 
-    ASSERT_EQ(run.status, 0) << run.output;
-    const std::vector<std::string> reports = missingResourceReports(run.output);
-    ASSERT_FALSE(reports.empty()) << run.output;
-    EXPECT_NE(reports[0].find("\"bus_f.png\""), std::string::npos) << reports[0];
+    expectFirstReportIsOf(run, "bus_f.png");
     // Without its bubble the stage keeps its time and still comes to its rank.
     EXPECT_EQ(run.named("act").size(), 1u);
     EXPECT_EQ(run.named("rank").size(), 1u);
@@ -183,10 +188,7 @@ TEST_F(CourseRunTest, ARunThatAsksForAMissingPictureReportsIt) {
 TEST_F(CourseRunTest, AStageWithoutItsPicturesIsPassedOverWithAReport) {
     const GameRun run = runGame(kPlay, 1400, resourcesWithout("mov01.png"));
 
-    ASSERT_EQ(run.status, 0) << run.output;
-    const std::vector<std::string> reports = missingResourceReports(run.output);
-    ASSERT_FALSE(reports.empty()) << run.output;
-    EXPECT_NE(reports[0].find("\"mov01.png\""), std::string::npos) << reports[0];
+    expectFirstReportIsOf(run, "mov01.png");
     const std::vector<LoggedEvent> cards = run.named("card");
     ASSERT_EQ(cards.size(), 2u);
     EXPECT_EQ(cards[1].number("stage"), kTheatre);

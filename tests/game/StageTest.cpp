@@ -95,13 +95,7 @@ TEST_F(StageTest, TheCulpritTouchedBeforeTheActGivesRankEWithNoPointsButAKnock) 
 
     touch(stage->culpritPoint());
 
-    ASSERT_EQ(ranks().size(), 1u);
-    EXPECT_EQ(ranks()[0].text("rank"), "E");
-    EXPECT_EQ(ranks()[0].number("frames"), -1);
-    EXPECT_EQ(ranks()[0].number("points"), 0);
-    EXPECT_EQ(game.score, 0);
-    EXPECT_EQ(game.knockCount, 1);
-    EXPECT_FALSE(AppDelegate::isStageCleared(kStageSoccer));
+    expectRankEAndOneKnock(kStageSoccer);
     EXPECT_TRUE(loggedEvents("unlock").empty());
     const std::vector<tessera::Sprite*> pictures = rankPictures();
     ASSERT_EQ(pictures.size(), 1u);

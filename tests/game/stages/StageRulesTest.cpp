@@ -64,15 +64,7 @@ TEST_P(StageRulesTest, TheCulpritTouchedBeforeTheActGivesRankEWithNoPointsButAKn
 
     touch(culprit());
 
-    ASSERT_EQ(ranks().size(), 1u);
-    EXPECT_EQ(ranks()[0].text("rank"), "E");
-    EXPECT_EQ(ranks()[0].number("frames"), -1);
-    EXPECT_EQ(ranks()[0].number("points"), 0);
-    EXPECT_EQ(game.score, 0);
-    EXPECT_EQ(game.knockCount, 1);
-    ASSERT_EQ(knocks().size(), 1u);
-    EXPECT_EQ(knocks()[0].text("culprit"), "true");
-    EXPECT_FALSE(AppDelegate::isStageCleared(GetParam().stage));
+    expectRankEAndOneKnock(GetParam().stage);
 }
 
 struct ReactionCase {

@@ -1,5 +1,6 @@
 #include "support/game/StageFixture.h"
 
+#include "game/AppDelegate.h"
 #include "game/Chara.h"
 #include "support/game/SceneQueries.h"
 #include "tessera/2d/Scene.h"
@@ -99,6 +100,20 @@ tessera::Vec2 StageFixture::middleOf(Chara* chara) {
 Chara* StageFixture::culprit() const {
     AbstractScene* stage = runningStage();
     return stage != nullptr ? culpritUnder(stage) : nullptr;
+}
+
+void StageFixture::expectRankEAndOneKnock(kStage stage) const {
+    const std::vector<LoggedEvent> logged = ranks();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].text("rank"), "E");
+    EXPECT_EQ(logged[0].number("frames"), -1);
+    EXPECT_EQ(logged[0].number("points"), 0);
+    EXPECT_EQ(game.score, 0);
+    EXPECT_FALSE(AppDelegate::isStageCleared(stage));
+    EXPECT_EQ(game.knockCount, 1);
+    const std::vector<LoggedEvent> knocked = knocks();
+    ASSERT_EQ(knocked.size(), 1u);
+    EXPECT_EQ(knocked[0].text("culprit"), "true");
 }
 
 std::vector<tessera::Sprite*> StageFixture::rankPictures() const {

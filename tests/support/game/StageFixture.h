@@ -69,6 +69,9 @@ protected:
     std::vector<LoggedEvent> acts() const { return loggedEvents("act"); }
     std::vector<LoggedEvent> knocks() const { return loggedEvents("knock"); }
     std::vector<LoggedEvent> ranks() const { return loggedEvents("rank"); }
+    // The stage's one rank is E, with no points and the stage not cleared,
+    // and its culprit's knock the only one.
+    void expectRankEAndOneKnock(kStage stage) const;
     // The rank pictures the running stage shows.
     std::vector<tessera::Sprite*> rankPictures() const;
 
