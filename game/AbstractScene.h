@@ -61,10 +61,9 @@ public:
     int32_t getGradeIndex() const { return _gradeIndex; }
     kStage getStage() const { return _stage; }
 
+protected:
     // A stage's time limit unless its own differs.
     static constexpr float kTimeLimitSeconds = 10.0f;
-
-protected:
     // How the touch walk treats the node of the character it hits.
     enum class OnHit { KeepActions, StopActions };
 
@@ -75,6 +74,7 @@ protected:
     // The bad act begins: the frame counter counts from the next frame on and
     // the stage ends after the time limit unless the culprit is touched first.
     void startAct(float timeLimitSeconds = kTimeLimitSeconds);
+    // Its two halves, for a stage whose counter and limit start apart.
     void startFrameCounter();
     void startTimeLimit(float seconds);
     // A stage's touch: the characters tested in the stage's order, the first
