@@ -64,7 +64,7 @@ Console* logConsole = nullptr;
 
 // Sends every byte, without SIGPIPE for a client that left. Gives up on an
 // error or when the client has read nothing for kSendWaitMilliseconds.
-bool sendBytes(int fd, const char* data, size_t size) {
+void sendBytes(int fd, const char* data, size_t size) {
     while (size > 0) {
         const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent > 0) {
@@ -81,13 +81,12 @@ bool sendBytes(int fd, const char* data, size_t size) {
                 continue;
             }
         }
-        return false;
+        return;
     }
-    return true;
 }
 
-bool sendText(int fd, const std::string& text) {
-    return sendBytes(fd, text.data(), text.size());
+void sendText(int fd, const std::string& text) {
+    sendBytes(fd, text.data(), text.size());
 }
 
 // For the few replies that go out with their terminating zero byte.
@@ -110,16 +109,6 @@ __attribute__((format(printf, 2, 3))) void sendFormatted(int fd, const char* for
     }
     // vsnprintf answers the length it wanted, which may exceed what it wrote.
     sendBytes(fd, buffer, std::min(static_cast<size_t>(formatted), sizeof(buffer) - 1));
-}
-
-std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string formatText(const char* format, ...) {
-    char buffer[kFormattedSendSize];
-    va_list args;
-    va_start(args, format);
-    const int formatted = vsnprintf(buffer, sizeof(buffer), format, args);
-    va_end(args);
-    return formatted < 0 ? std::string() : std::string(buffer);
 }
 
 // Splits at every single space, so two spaces in a row give an empty word.
@@ -229,7 +218,7 @@ void sendSceneGraph(int fd) {
     if (const Scene* scene = Director::getInstance()->getRunningScene()) {
         appendNode(scene, 0, &text, &total);
     }
-    text += formatText("Total Nodes: %d\n", total);
+    text += "Total Nodes: " + std::to_string(total) + "\n";
     sendText(fd, text);
     sendPrompt(fd);
 }
@@ -306,34 +295,28 @@ std::vector<Vec2> swipePath(const Vec2& from, const Vec2& to) {
 // Construction and the log hand-off
 
 Console::Console() {
-    addCommand("config", "Print the Configuration object",
-               [this](int fd, const std::string& arguments) { commandConfig(fd, arguments); });
+    addCommand("config", "Print the Configuration object", &Console::commandConfig);
     addCommand("debugmsg", "Whether or not to forward the debug messages on the console. Args: [on | off]",
-               [this](int fd, const std::string& arguments) { commandDebugMessages(fd, arguments); });
-    addCommand("exit", "Close connection to the console",
-               [this](int fd, const std::string& arguments) { commandExit(fd, arguments); });
+               &Console::commandDebugMessages);
+    addCommand("exit", "Close connection to the console", &Console::commandExit);
     addCommand("fileutils", "Flush or print the FileUtils info. Args: [flush | ] ",
-               [this](int fd, const std::string& arguments) { commandFileUtils(fd, arguments); });
-    addCommand("fps", "Turn on / off the FPS. Args: [on | off] ",
-               [this](int fd, const std::string& arguments) { commandFPS(fd, arguments); });
-    addCommand("help", "Print this message",
-               [this](int fd, const std::string& arguments) { commandHelp(fd, arguments); });
+               &Console::commandFileUtils);
+    addCommand("fps", "Turn on / off the FPS. Args: [on | off] ", &Console::commandFPS);
+    addCommand("help", "Print this message", &Console::commandHelp);
     addCommand("projection", "Change or print the current projection. Args: [2d | 3d]",
-               [this](int fd, const std::string& arguments) { commandProjection(fd, arguments); });
+               &Console::commandProjection);
     addCommand("resolution",
                "Change or print the window resolution. Args: [width height resolution_policy | ]",
-               [this](int fd, const std::string& arguments) { commandResolution(fd, arguments); });
-    addCommand("scenegraph", "Print the scene graph",
-               [this](int fd, const std::string& arguments) { commandSceneGraph(fd, arguments); });
+               &Console::commandResolution);
+    addCommand("scenegraph", "Print the scene graph", &Console::commandSceneGraph);
     addCommand("texture", "Flush or print the TextureCache info. Args: [flush | ] ",
-               [this](int fd, const std::string& arguments) { commandTextures(fd, arguments); });
+               &Console::commandTextures);
     addCommand("director", "director commands, type -h or [director help] to list supported directives",
-               [this](int fd, const std::string& arguments) { commandDirector(fd, arguments); });
+               &Console::commandDirector);
     addCommand("touch",
                "simulate touch event via console, type -h or [touch help] to list supported directives",
-               [this](int fd, const std::string& arguments) { commandTouch(fd, arguments); });
-    addCommand("upload", "upload file. Args: [filename base64_encoded_data]",
-               [this](int fd, const std::string& arguments) { commandUpload(fd, arguments); });
+               &Console::commandTouch);
+    addCommand("upload", "upload file. Args: [filename base64_encoded_data]", &Console::commandUpload);
 }
 
 Console::~Console() {
@@ -356,8 +339,10 @@ Console::~Console() {
     }
 }
 
-void Console::addCommand(const std::string& name, const std::string& help, Callback callback) {
-    _commands[name] = Command{name, help, std::move(callback)};
+void Console::addCommand(const std::string& name, const std::string& help, Handler handler) {
+    _commands[name] = Command{name, help, [this, handler](int fd, const std::string& arguments) {
+                                  (this->*handler)(fd, arguments);
+                              }};
 }
 
 void Console::setLogConsole(Console* console) {
@@ -637,7 +622,7 @@ void Console::commandUpload(int fd, const std::string& /*arguments*/) {
     if (!isValidUploadName(name)) {
         // The data would otherwise be read as commands.
         if (dataFollows) {
-            readRestOfLine(fd, [](const unsigned char*, size_t) {});
+            skipRestOfLine(fd);
         }
         sendWithTerminator(fd, "upload: invalid file name!\n");
         return;
@@ -648,7 +633,7 @@ void Console::commandUpload(int fd, const std::string& /*arguments*/) {
     const int file = ::mkostemp(temporaryPath.data(), O_CLOEXEC);
     if (file < 0) {
         if (dataFollows) {
-            readRestOfLine(fd, [](const unsigned char*, size_t) {});
+            skipRestOfLine(fd);
         }
         sendWithTerminator(fd, "can't create file!\n");
         return;
@@ -718,6 +703,10 @@ Console::UploadEnd Console::receiveUpload(int fd, int file) {
         return UploadEnd::TooLarge;
     }
     return read && written ? UploadEnd::Complete : UploadEnd::Failed;
+}
+
+void Console::skipRestOfLine(int fd) {
+    readRestOfLine(fd, [](const unsigned char*, size_t) {});
 }
 
 // Hands the client's bytes up to its next line feed (not included) or the

@@ -48,7 +48,6 @@ public:
     // one) from a thread of its own, and enables uploads into the file
     // utilities' writable path. False, logged, when it cannot listen.
     bool listenOnPort(int port);
-    bool isRunning() const { return _running; }
     // The port listened on, or -1.
     int getListeningPort() const;
 
@@ -92,7 +91,9 @@ private:
 
     static void setLogConsoleIfCurrent(Console* current, Console* replacement);
 
-    void addCommand(const std::string& name, const std::string& help, Callback callback);
+    using Handler = void (Console::*)(int fd, const std::string& arguments);
+
+    void addCommand(const std::string& name, const std::string& help, Handler handler);
     void performInMainThread(std::function<void()> work);
     void closeClient(int fd);
 
@@ -104,6 +105,7 @@ private:
     bool readUploadName(int fd, std::string* name);
     UploadEnd receiveUpload(int fd, int file);
     bool readRestOfLine(int fd, const std::function<void(const unsigned char*, size_t)>& take);
+    void skipRestOfLine(int fd);
     // 1 for a byte, 0 at the end of the input, -1 on an error, after a long
     // silence or when the server ends.
     int readByte(int fd, unsigned char* byte);
