@@ -58,6 +58,11 @@ void tmGLPushMatrix() {
     tmMat4StackPush(currentStack, currentStack->top);
 }
 
+void tmGLPushAndLoadMatrix(const tmMat4* m) {
+    ensureStacks();
+    tmMat4StackPush(currentStack, m);
+}
+
 // Popping the last matrix would leave loads, multiplies and reads without a
 // top to work on, so an unbalanced pop is refused.
 void tmGLPopMatrix() {
