@@ -22,8 +22,21 @@ public:
 
     // The quads are not copied until the frame is rendered. The material id
     // is recomputed only when the texture, program or blend pair changed.
+    // Inline: every sprite fills its command each frame.
     void init(float globalOrder, GLuint textureID, GLProgram* shader, BlendFunc blendType,
-              V3F_C4B_T2F_Quad* quads, int32_t quadCount, const tmMat4& modelView);
+              V3F_C4B_T2F_Quad* quads, int32_t quadCount, const tmMat4& modelView) {
+        _globalOrder = globalOrder;
+        _quadCount = quadCount;
+        _quads = quads;
+        _modelView = modelView;
+        if (_textureID != textureID || _blendType.src != blendType.src || _blendType.dst != blendType.dst ||
+            _shader != shader) {
+            _textureID = textureID;
+            _blendType = blendType;
+            _shader = shader;
+            generateMaterialID();
+        }
+    }
     // Makes the program, the texture and the blend pair current.
     void useMaterial() const;
 
