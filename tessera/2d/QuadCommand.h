@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "tessera/2d/RenderCommand.h"
 #include "tessera/foundation/BlendFunc.h"
@@ -29,8 +30,7 @@ public:
         _quadCount = quadCount;
         _quads = quads;
         _modelView = modelView;
-        if (_textureID != textureID || _blendType.src != blendType.src || _blendType.dst != blendType.dst ||
-            _shader != shader) {
+        if (_textureID != textureID || _shader != shader || !sameBlend(_blendType, blendType)) {
             _textureID = textureID;
             _blendType = blendType;
             _shader = shader;
@@ -57,6 +57,15 @@ public:
     const tmMat4& getModelView() const { return _modelView; }
 
 private:
+    // Both factors in one comparison.
+    static bool sameBlend(BlendFunc a, BlendFunc b) {
+        uint64_t first;
+        uint64_t second;
+        static_assert(sizeof(BlendFunc) == sizeof(first), "a blend pair is two 32-bit factors");
+        std::memcpy(&first, &a, sizeof(first));
+        std::memcpy(&second, &b, sizeof(second));
+        return first == second;
+    }
     void generateMaterialID();
 
     uint32_t _materialID = 0;

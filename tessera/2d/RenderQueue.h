@@ -27,6 +27,11 @@ public:
     // keep the order in which they were added, so nothing flickers between
     // frames. The zero run stays in the order of addition.
     void sort();
+    static constexpr size_t RUN_COUNT = 3;
+    // The runs in drawing order: 0 below zero, 1 zero, 2 above zero.
+    const std::vector<RenderCommand*>& getRun(size_t run) const {
+        return run == 0 ? _queueNegative : run == 1 ? _queue0 : _queuePositive;
+    }
     // Null past the end.
     RenderCommand* operator[](size_t index) const {
         if (index < _queueNegative.size()) {

@@ -50,13 +50,20 @@ public:
     void operator()(const V3F_C4B_T2F& vertex, V3F_C4B_T2F& target) const {
         const Pair transformed = _xColumn * vertex.vertices.x + _yColumn * vertex.vertices.y + _translation;
         std::memcpy(&target.vertices, &transformed, sizeof(transformed));
-        target.vertices.z = _sz * vertex.vertices.z + _tz;
-        target.colors = vertex.colors;
-        target.texCoords = vertex.texCoords;
+        // z, the colour and the texture coordinate are the vertex's last 16
+        // bytes: copied at once, z replaced on the way.
+        Tail tail;
+        std::memcpy(&tail, reinterpret_cast<const unsigned char*>(&vertex) + kTailOffset, sizeof(tail));
+        tail[0] = _sz * tail[0] + _tz;
+        std::memcpy(reinterpret_cast<unsigned char*>(&target) + kTailOffset, &tail, sizeof(tail));
     }
 
 private:
     using Pair = float __attribute__((vector_size(8)));
+    using Tail = float __attribute__((vector_size(16)));
+    static constexpr size_t kTailOffset = offsetof(V3F_C4B_T2F, vertices) + offsetof(tmVec3, z);
+    static_assert(kTailOffset + sizeof(Tail) == sizeof(V3F_C4B_T2F),
+                  "z, colour and texture coordinate end the vertex");
 
     Pair _xColumn;
     Pair _yColumn;
@@ -66,23 +73,30 @@ private:
 };
 
 // Writes the quads in world coordinates to the target, each vertex once.
-void copyToWorld(const V3F_C4B_T2F_Quad* quads, int32_t count, V3F_C4B_T2F_Quad* target,
-                 const tmMat4& modelView) {
-    if (tmMat4IsAffine2D(&modelView)) {
-        const AffineToWorld toWorldAffine(modelView.mat);
-        for (int32_t quad = 0; quad < count; ++quad) {
-            toWorldAffine(quads[quad].tl, target[quad].tl);
-            toWorldAffine(quads[quad].bl, target[quad].bl);
-            toWorldAffine(quads[quad].tr, target[quad].tr);
-            toWorldAffine(quads[quad].br, target[quad].br);
-        }
-        return;
-    }
+void copyToWorldFull(const V3F_C4B_T2F_Quad* quads, int32_t count, V3F_C4B_T2F_Quad* target,
+                     const tmMat4& modelView) {
     for (int32_t quad = 0; quad < count; ++quad) {
         toWorld(quads[quad].tl, target[quad].tl, modelView);
         toWorld(quads[quad].bl, target[quad].bl, modelView);
         toWorld(quads[quad].tr, target[quad].tr, modelView);
         toWorld(quads[quad].br, target[quad].br, modelView);
+    }
+}
+
+// copyToWorldFull with the 2-D affine shortcut; inline, as every sprite's
+// quad goes through it.
+inline void copyToWorld(const V3F_C4B_T2F_Quad* quads, int32_t count, V3F_C4B_T2F_Quad* target,
+                        const tmMat4& modelView) {
+    if (!tmMat4IsAffine2D(&modelView)) {
+        copyToWorldFull(quads, count, target, modelView);
+        return;
+    }
+    const AffineToWorld toWorldAffine(modelView.mat);
+    for (int32_t quad = 0; quad < count; ++quad) {
+        toWorldAffine(quads[quad].tl, target[quad].tl);
+        toWorldAffine(quads[quad].bl, target[quad].bl);
+        toWorldAffine(quads[quad].tr, target[quad].tr);
+        toWorldAffine(quads[quad].br, target[quad].br);
     }
 }
 
@@ -191,44 +205,16 @@ void Renderer::render() {
     _isRendering = false;
 }
 
-void Renderer::visitRenderQueue(int32_t groupID) {
-    const RenderQueue& queue = _renderGroups[static_cast<size_t>(groupID)];
-    _visitingGroups[static_cast<size_t>(groupID)] = true;
-    const size_t size = queue.size();
-    for (size_t index = 0; index < size; ++index) {
-        RenderCommand* command = queue[index];
-        switch (command->getType()) {
-            case RenderCommand::Type::QUAD_COMMAND:
-                batchQuads(static_cast<QuadCommand*>(command));
-                break;
-            case RenderCommand::Type::CUSTOM_COMMAND:
-                flush();
-                static_cast<CustomCommand*>(command)->execute();
-                break;
-            case RenderCommand::Type::GROUP_COMMAND:
-                flush();
-                visitGroup(static_cast<GroupCommand*>(command)->getRenderQueueID());
-                break;
-            default:
-                break;
-        }
+// Inline, as every sprite's command goes through them.
+inline void Renderer::addToRuns(QuadCommand* command, int32_t quadCount, bool changesMaterial) {
+    if (changesMaterial || _batchedQuadCommands.empty()) {
+        startRun(command, quadCount, changesMaterial);
+    } else {
+        _batchedQuadCommands.back().quadCount += quadCount;
     }
-    _visitingGroups[static_cast<size_t>(groupID)] = false;
 }
 
-void Renderer::visitGroup(int32_t groupID) {
-    if (groupID < 0 || static_cast<size_t>(groupID) >= _renderGroups.size()) {
-        log("Renderer: a group command names render queue %d, which does not exist", groupID);
-        return;
-    }
-    if (_visitingGroups[static_cast<size_t>(groupID)]) {
-        log("Renderer: a group command names render queue %d, which is being drawn", groupID);
-        return;
-    }
-    visitRenderQueue(groupID);
-}
-
-void Renderer::batchQuads(QuadCommand* command) {
+inline void Renderer::batchQuads(QuadCommand* command) {
     const int32_t count = command->getQuadCount();
     if (count <= 0) {
         return;
@@ -251,6 +237,52 @@ void Renderer::batchQuads(QuadCommand* command) {
     _numQuads += count;
 }
 
+void Renderer::visitRenderQueue(int32_t groupID) {
+    const RenderQueue& queue = _renderGroups[static_cast<size_t>(groupID)];
+    _visitingGroups[static_cast<size_t>(groupID)] = true;
+    // The size is taken once: a command added while drawing waits for the next frame.
+    size_t remaining = queue.size();
+    for (size_t run = 0; run < RenderQueue::RUN_COUNT; ++run) {
+        const std::vector<RenderCommand*>& commands = queue.getRun(run);
+        for (size_t index = 0; index < commands.size() && remaining > 0; ++index, --remaining) {
+            visitCommand(commands[index]);
+        }
+    }
+    _visitingGroups[static_cast<size_t>(groupID)] = false;
+}
+
+inline void Renderer::visitCommand(RenderCommand* command) {
+    // Quads first: nearly every command is one.
+    if (command->getType() == RenderCommand::Type::QUAD_COMMAND) {
+        batchQuads(static_cast<QuadCommand*>(command));
+        return;
+    }
+    switch (command->getType()) {
+        case RenderCommand::Type::CUSTOM_COMMAND:
+            flush();
+            static_cast<CustomCommand*>(command)->execute();
+            break;
+        case RenderCommand::Type::GROUP_COMMAND:
+            flush();
+            visitGroup(static_cast<GroupCommand*>(command)->getRenderQueueID());
+            break;
+        default:
+            break;
+    }
+}
+
+void Renderer::visitGroup(int32_t groupID) {
+    if (groupID < 0 || static_cast<size_t>(groupID) >= _renderGroups.size()) {
+        log("Renderer: a group command names render queue %d, which does not exist", groupID);
+        return;
+    }
+    if (_visitingGroups[static_cast<size_t>(groupID)]) {
+        log("Renderer: a group command names render queue %d, which is being drawn", groupID);
+        return;
+    }
+    visitRenderQueue(groupID);
+}
+
 // Over as many batches as it fills, into an empty batch first.
 void Renderer::batchLargeCommand(QuadCommand* command, bool changesMaterial) {
     const int32_t count = command->getQuadCount();
@@ -267,12 +299,8 @@ void Renderer::batchLargeCommand(QuadCommand* command, bool changesMaterial) {
     }
 }
 
-void Renderer::addToRuns(QuadCommand* command, int32_t quadCount, bool changesMaterial) {
-    if (changesMaterial || _batchedQuadCommands.empty()) {
-        _batchedQuadCommands.push_back({command, quadCount, changesMaterial});
-    } else {
-        _batchedQuadCommands.back().quadCount += quadCount;
-    }
+void Renderer::startRun(QuadCommand* command, int32_t quadCount, bool changesMaterial) {
+    _batchedQuadCommands.push_back({command, quadCount, changesMaterial});
 }
 
 void Renderer::beginBatch() {

@@ -92,11 +92,13 @@ private:
     void setVertexAttribPointers();
 
     void visitRenderQueue(int32_t groupID);
+    void visitCommand(RenderCommand* command);
     // Skips a queue that does not exist or is being drawn already.
     void visitGroup(int32_t groupID);
     void batchQuads(QuadCommand* command);
     void batchLargeCommand(QuadCommand* command, bool changesMaterial);
     void addToRuns(QuadCommand* command, int32_t quadCount, bool changesMaterial);
+    void startRun(QuadCommand* command, int32_t quadCount, bool changesMaterial);
     // Points the batch's vertices at the mapped vertex buffer, or else at the quad array.
     void beginBatch();
     void drawBatchedQuads();

@@ -47,12 +47,15 @@ inline bool tmMat4IsAffine2D(const tmMat4* m) {
     uint64_t column1;
     uint64_t column2;
     uint32_t element11;
+    uint32_t element15;
     std::memcpy(&column0, &m->mat[2], sizeof(column0));
     std::memcpy(&column1, &m->mat[6], sizeof(column1));
     std::memcpy(&column2, &m->mat[8], sizeof(column2));
     std::memcpy(&element11, &m->mat[11], sizeof(element11));
+    std::memcpy(&element15, &m->mat[15], sizeof(element15));
     constexpr uint64_t kWithoutSigns = 0x7FFFFFFF7FFFFFFFull;
-    return ((column0 | column1 | column2 | element11) & kWithoutSigns) == 0 && m->mat[15] == 1.0f;
+    constexpr uint32_t kOne = 0x3F800000u;
+    return ((column0 | column1 | column2 | element11) & kWithoutSigns) == 0 && element15 == kOne;
 }
 
 // out = m1 x m2 for a 2-D affine m2 (tmMat4IsAffine2D); out may be m1 or m2.
