@@ -1,8 +1,8 @@
 #include "tessera/foundation/Director.h"
 
+#include <GLES2/gl2.h>
 #include <cfloat>
 #include <string>
-#include <GLES2/gl2.h>
 
 #include "tessera/2d/ActionManager.h"
 #include "tessera/2d/AnimationCache.h"
@@ -15,9 +15,9 @@
 #include "tessera/2d/Texture2D.h"
 #include "tessera/2d/TextureCache.h"
 #include "tessera/2d/TransitionScene.h"
+#include "tessera/2d/platform/ios/GLView.h"
 #include "tessera/foundation/Configuration.h"
 #include "tessera/foundation/Console.h"
-#include "tessera/2d/platform/ios/GLView.h"
 #include "tessera/foundation/DisplayLinkDirector.h"
 #include "tessera/foundation/EventCustom.h"
 #include "tessera/foundation/EventDispatcher.h"
@@ -45,12 +45,10 @@ constexpr float kOrthographicDepth = 1024.0f;
 
 Director* Director::s_sharedDirector = nullptr;
 
-Director* Director::getInstance() {
-    if (s_sharedDirector == nullptr) {
-        // Published before init, so code that init runs finds the director being built.
-        s_sharedDirector = new DisplayLinkDirector();
-        s_sharedDirector->init();
-    }
+Director* Director::createInstance() {
+    // Published before init, so code that init runs finds the director being built.
+    s_sharedDirector = new DisplayLinkDirector();
+    s_sharedDirector->init();
     return s_sharedDirector;
 }
 
@@ -414,7 +412,9 @@ void Director::resume() {
     _nextDeltaTimeZero = true;
 }
 
-void Director::end() { _purgeDirectorInNextLoop = true; }
+void Director::end() {
+    _purgeDirectorInNextLoop = true;
+}
 
 void Director::purgeDirector() {
     _scheduler->unscheduleAll();

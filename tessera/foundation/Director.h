@@ -25,7 +25,10 @@ class Director : public Ref {
 public:
     enum class Projection { _2D = 0, _3D = 1, CUSTOM = 2 };
 
-    static Director* getInstance();
+    // Inline, as every sprite's culling test asks it for the window size.
+    static Director* getInstance() {
+        return s_sharedDirector != nullptr ? s_sharedDirector : createInstance();
+    }
 
     ~Director() override;
 
@@ -125,6 +128,7 @@ private:
     // A new design resolution sets the window size and rebuilds what depends on it.
     friend class GLViewProtocol;
 
+    static Director* createInstance();
     void createStatsLabel();
     EventCustom* newDirectorEvent(const char* eventName);
 
