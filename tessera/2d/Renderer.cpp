@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "tessera/2d/BatchCommand.h"
 #include "tessera/2d/CustomCommand.h"
 #include "tessera/2d/GLExtensions.h"
 #include "tessera/2d/GLProgram.h"
@@ -165,6 +166,10 @@ void Renderer::visitRenderQueue(int32_t groupID) {
             case RenderCommand::Type::CUSTOM_COMMAND:
                 flush();
                 static_cast<CustomCommand*>(command)->execute();
+                break;
+            case RenderCommand::Type::BATCH_COMMAND:
+                flush();
+                static_cast<BatchCommand*>(command)->execute();
                 break;
             case RenderCommand::Type::GROUP_COMMAND:
                 flush();
