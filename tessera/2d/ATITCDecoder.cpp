@@ -11,7 +11,6 @@ using texture_blocks::Texel;
 
 constexpr size_t kColourBlockBytes = 8;
 constexpr size_t kAlphaBlockBytes = 8;
-constexpr unsigned kIndexMask = 0x3;
 // The first end's top bit chooses the colours: black, below the first end,
 // the first end and the second.
 constexpr uint16_t kModeBit = 0x8000;
@@ -45,10 +44,7 @@ void decodeColours(const uint8_t* block, BlockTexels& texels) {
         palette[2] = texture_blocks::oneThirdTowards(second, first);
         palette[3] = second;
     }
-    const uint32_t indices = texture_blocks::littleEndian32(block + 4);
-    for (int texel = 0; texel < texture_blocks::kTexelsPerBlock; ++texel) {
-        texels[texel] = palette[(indices >> (2 * texel)) & kIndexMask];
-    }
+    texture_blocks::paintIndices(palette, texture_blocks::littleEndian32(block + 4), texels);
 }
 
 void decodeRGB(const uint8_t* block, BlockTexels& texels) {

@@ -100,6 +100,17 @@ private:
         int width;
         int height;
     };
+    // Where the levels of a block file lie: from `offset` on, width x height
+    // halved down to 1 x 1, at most `levelCount` of them; with `sizedLevels`
+    // each level follows its 32-bit size.
+    struct BlockLevels {
+        uint32_t width;
+        uint32_t height;
+        uint64_t levelCount;
+        size_t bytesPerBlock;
+        uint64_t offset;
+        bool sizedLevels;
+    };
     // Decodes the blocks of one level of width x height pixels.
     using LevelDecoder =
         std::function<void(const unsigned char* blocks, unsigned char* pixels, int width, int height)>;
@@ -121,6 +132,19 @@ private:
     bool decodeFileLevels(const char* reader, const unsigned char* file, const std::vector<FileLevel>& levels,
                           Texture2D::PixelFormat format, const LevelDecoder& decoder);
     bool allocateLevels(const char* reader, const std::vector<FileLevel>& levels, uint64_t totalLength);
+    // False, logged, when a level lies past the file's end or states another size.
+    static bool findBlockLevels(const char* reader, const unsigned char* file, ssize_t fileLength,
+                                const BlockLevels& layout, std::vector<FileLevel>* levels);
+    // PVR levels of width x height halved from `offset` on: `levelCount` of
+    // them, fewer when `fillToEnd` and they reach `end` first. False, logged,
+    // when one lies past `end`.
+    static bool findPvrLevels(const char* reader, Texture2D::PixelFormat format, uint64_t width,
+                              uint64_t height, uint64_t offset, uint64_t end, uint64_t levelCount,
+                              bool fillToEnd, std::vector<FileLevel>* levels);
+    // The blocks as they are where the GPU takes them, else decoded.
+    bool takeBlockLevels(const char* reader, const unsigned char* file, const std::vector<FileLevel>& levels,
+                         bool gpuTakesBlocks, Texture2D::PixelFormat blockFormat,
+                         Texture2D::PixelFormat decodedFormat, const LevelDecoder& decoder);
 
     unsigned char* _data = nullptr;
     ssize_t _dataLen = 0;

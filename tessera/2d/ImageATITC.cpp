@@ -27,7 +27,6 @@ constexpr size_t kWidthOffset = 36;
 constexpr size_t kHeightOffset = 40;
 constexpr size_t kMipmapCountOffset = 56;
 constexpr size_t kKeyValueLengthOffset = 60;
-constexpr uint64_t kLevelSizeLength = 4;
 
 struct Encoding {
     uint32_t internalFormat;
@@ -76,45 +75,22 @@ bool Image::initWithATITCData(const unsigned char* data, ssize_t dataLength) {
     }
     const uint64_t levelCount =
         std::min<uint64_t>(std::max<uint32_t>(littleEndian32(data + kMipmapCountOffset), 1), kMaxMipmaps);
-    const size_t bytesPerBlock = atitcBytesPerBlock(encoding->kind);
-
-    const auto fileLength = static_cast<uint64_t>(dataLength);
     std::vector<FileLevel> levels;
-    uint64_t offset = kHeaderLength + littleEndian32(data + kKeyValueLengthOffset);
-    uint32_t levelWidth = width;
-    uint32_t levelHeight = height;
-    while (levels.size() < levelCount && (levelWidth > 0 || levelHeight > 0)) {
-        const int sideX = static_cast<int>(std::max<uint32_t>(levelWidth, 1));
-        const int sideY = static_cast<int>(std::max<uint32_t>(levelHeight, 1));
-        const uint64_t length = texture_blocks::blocksBytes(sideX, sideY, bytesPerBlock);
-        if (offset > fileLength || kLevelSizeLength + length > fileLength - offset) {
-            log("%s: level %zu of %d x %d pixels needs %llu bytes at offset %llu; the file holds %llu",
-                kReader, levels.size(), sideX, sideY,
-                static_cast<unsigned long long>(kLevelSizeLength + length),
-                static_cast<unsigned long long>(offset), static_cast<unsigned long long>(fileLength));
-            return false;
-        }
-        const uint32_t statedLength = littleEndian32(data + offset);
-        if (statedLength != length) {
-            log("%s: level %zu of %d x %d pixels says it holds %u bytes, not %llu", kReader, levels.size(),
-                sideX, sideY, statedLength, static_cast<unsigned long long>(length));
-            return false;
-        }
-        levels.push_back(
-            {static_cast<size_t>(offset + kLevelSizeLength), static_cast<size_t>(length), sideX, sideY});
-        offset += kLevelSizeLength + length;
-        levelWidth /= 2;
-        levelHeight /= 2;
-    }
-
-    if (Configuration::getInstance()->supportsATITC()) {
-        return keepFileLevels(kReader, data, levels, encoding->format);
+    const BlockLevels layout = {width,
+                                height,
+                                levelCount,
+                                atitcBytesPerBlock(encoding->kind),
+                                kHeaderLength + littleEndian32(data + kKeyValueLengthOffset),
+                                true};
+    if (!findBlockLevels(kReader, data, dataLength, layout, &levels)) {
+        return false;
     }
     const ATITCKind kind = encoding->kind;
-    return decodeFileLevels(kReader, data, levels, PixelFormat::RGBA8888,
-                            [kind](const unsigned char* blocks, unsigned char* pixels, int w, int h) {
-                                atitcDecode(blocks, pixels, w, h, kind);
-                            });
+    return takeBlockLevels(kReader, data, levels, Configuration::getInstance()->supportsATITC(),
+                           encoding->format, PixelFormat::RGBA8888,
+                           [kind](const unsigned char* blocks, unsigned char* pixels, int w, int h) {
+                               atitcDecode(blocks, pixels, w, h, kind);
+                           });
 }
 
 }  // namespace tessera

@@ -58,10 +58,8 @@ bool Image::initWithETCData(const unsigned char* data, ssize_t dataLength) {
         return false;
     }
     const std::vector<FileLevel> levels = {{kHeaderLength, static_cast<size_t>(blocksLength), width, height}};
-    if (Configuration::getInstance()->supportsETC()) {
-        return keepFileLevels(kReader, data, levels, Texture2D::PixelFormat::ETC);
-    }
-    return decodeFileLevels(kReader, data, levels, Texture2D::PixelFormat::RGB888, &etc1Decode);
+    return takeBlockLevels(kReader, data, levels, Configuration::getInstance()->supportsETC(),
+                           Texture2D::PixelFormat::ETC, Texture2D::PixelFormat::RGB888, &etc1Decode);
 }
 
 }  // namespace tessera

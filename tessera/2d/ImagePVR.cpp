@@ -118,6 +118,26 @@ bool gpuTakes(const char* reader, PixelFormat format) {
 
 }  // namespace
 
+bool Image::findPvrLevels(const char* reader, PixelFormat format, uint64_t width, uint64_t height,
+                          uint64_t offset, uint64_t end, uint64_t levelCount, bool fillToEnd,
+                          std::vector<FileLevel>* levels) {
+    while (levels->size() < levelCount && (!fillToEnd || offset < end)) {
+        const uint64_t length = levelBytes(format, width, height);
+        if (length > end - offset) {
+            log("%s: level %zu of %llu x %llu pixels needs %llu bytes; %llu are left", reader, levels->size(),
+                static_cast<unsigned long long>(width), static_cast<unsigned long long>(height),
+                static_cast<unsigned long long>(length), static_cast<unsigned long long>(end - offset));
+            return false;
+        }
+        levels->push_back({static_cast<size_t>(offset), static_cast<size_t>(length), static_cast<int>(width),
+                           static_cast<int>(height)});
+        offset += length;
+        width = std::max<uint64_t>(width / 2, 1);
+        height = std::max<uint64_t>(height / 2, 1);
+    }
+    return true;
+}
+
 bool Image::initWithPVRData(const unsigned char* data, ssize_t dataLength) {
     const bool versionTwo =
         dataLength >= static_cast<ssize_t>(kHeaderLength) && std::memcmp(data + kV2TagOffset, "PVR!", 4) == 0;
@@ -161,23 +181,9 @@ bool Image::initWithPVRv2Data(const unsigned char* data, ssize_t dataLength) {
         return false;
     }
     std::vector<FileLevel> levels;
-    uint64_t offset = 0;
-    uint64_t levelWidth = width;
-    uint64_t levelHeight = height;
-    while (offset < levelsLength && levels.size() < static_cast<size_t>(kMaxMipmaps)) {
-        const uint64_t length = levelBytes(format, levelWidth, levelHeight);
-        if (length > levelsLength - offset) {
-            log("%s: level %zu of %llu x %llu pixels needs %llu bytes; %llu are left", kReader, levels.size(),
-                static_cast<unsigned long long>(levelWidth), static_cast<unsigned long long>(levelHeight),
-                static_cast<unsigned long long>(length),
-                static_cast<unsigned long long>(levelsLength - offset));
-            return false;
-        }
-        levels.push_back({static_cast<size_t>(kHeaderLength + offset), static_cast<size_t>(length),
-                          static_cast<int>(levelWidth), static_cast<int>(levelHeight)});
-        offset += length;
-        levelWidth = std::max<uint64_t>(levelWidth / 2, 1);
-        levelHeight = std::max<uint64_t>(levelHeight / 2, 1);
+    if (!findPvrLevels(kReader, format, width, height, kHeaderLength, kHeaderLength + levelsLength,
+                       kMaxMipmaps, true, &levels)) {
+        return false;
     }
     if (!keepFileLevels(kReader, data, levels, format)) {
         return false;
@@ -223,23 +229,10 @@ bool Image::initWithPVRv3Data(const unsigned char* data, ssize_t dataLength) {
         return false;
     }
     std::vector<FileLevel> levels;
-    uint64_t offset = kHeaderLength + metadataLength;
-    uint64_t levelWidth = width;
-    uint64_t levelHeight = height;
-    while (levels.size() < std::min<uint64_t>(levelCount, kMaxMipmaps)) {
-        const uint64_t length = levelBytes(format, levelWidth, levelHeight);
-        if (length > static_cast<uint64_t>(dataLength) - offset) {
-            log("%s: level %zu of %llu x %llu pixels needs %llu bytes; %llu are left", kReader, levels.size(),
-                static_cast<unsigned long long>(levelWidth), static_cast<unsigned long long>(levelHeight),
-                static_cast<unsigned long long>(length),
-                static_cast<unsigned long long>(static_cast<uint64_t>(dataLength) - offset));
-            return false;
-        }
-        levels.push_back({static_cast<size_t>(offset), static_cast<size_t>(length),
-                          static_cast<int>(levelWidth), static_cast<int>(levelHeight)});
-        offset += length;
-        levelWidth = std::max<uint64_t>(levelWidth / 2, 1);
-        levelHeight = std::max<uint64_t>(levelHeight / 2, 1);
+    if (!findPvrLevels(kReader, format, width, height, kHeaderLength + metadataLength,
+                       static_cast<uint64_t>(dataLength), std::min<uint64_t>(levelCount, kMaxMipmaps), false,
+                       &levels)) {
+        return false;
     }
     if (!keepFileLevels(kReader, data, levels, format)) {
         return false;

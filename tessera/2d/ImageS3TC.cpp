@@ -65,36 +65,18 @@ bool Image::initWithS3TCData(const unsigned char* data, ssize_t dataLength) {
     }
     const uint64_t levelCount =
         std::min<uint64_t>(std::max<uint32_t>(littleEndian32(data + kMipmapCountOffset), 1), kMaxMipmaps);
-    const size_t bytesPerBlock = s3tcBytesPerBlock(encoding->kind);
-
     std::vector<FileLevel> levels;
-    uint64_t offset = kHeaderLength;
-    uint32_t levelWidth = width;
-    uint32_t levelHeight = height;
-    while (levels.size() < levelCount && (levelWidth > 0 || levelHeight > 0)) {
-        const int sideX = static_cast<int>(std::max<uint32_t>(levelWidth, 1));
-        const int sideY = static_cast<int>(std::max<uint32_t>(levelHeight, 1));
-        const uint64_t length = texture_blocks::blocksBytes(sideX, sideY, bytesPerBlock);
-        if (length > static_cast<uint64_t>(dataLength) - offset) {
-            log("%s: level %zu of %d x %d pixels needs %llu bytes at offset %llu; the file holds %lld",
-                kReader, levels.size(), sideX, sideY, static_cast<unsigned long long>(length),
-                static_cast<unsigned long long>(offset), static_cast<long long>(dataLength));
-            return false;
-        }
-        levels.push_back({static_cast<size_t>(offset), static_cast<size_t>(length), sideX, sideY});
-        offset += length;
-        levelWidth /= 2;
-        levelHeight /= 2;
-    }
-
-    if (Configuration::getInstance()->supportsS3TC()) {
-        return keepFileLevels(kReader, data, levels, encoding->format);
+    const BlockLevels layout = {width,         height, levelCount, s3tcBytesPerBlock(encoding->kind),
+                                kHeaderLength, false};
+    if (!findBlockLevels(kReader, data, dataLength, layout, &levels)) {
+        return false;
     }
     const S3TCKind kind = encoding->kind;
-    return decodeFileLevels(kReader, data, levels, PixelFormat::RGBA8888,
-                            [kind](const unsigned char* blocks, unsigned char* pixels, int w, int h) {
-                                s3tcDecode(blocks, pixels, w, h, kind);
-                            });
+    return takeBlockLevels(kReader, data, levels, Configuration::getInstance()->supportsS3TC(),
+                           encoding->format, PixelFormat::RGBA8888,
+                           [kind](const unsigned char* blocks, unsigned char* pixels, int w, int h) {
+                               s3tcDecode(blocks, pixels, w, h, kind);
+                           });
 }
 
 }  // namespace tessera

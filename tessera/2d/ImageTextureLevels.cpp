@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "tessera/2d/Image.h"
+#include "tessera/2d/TextureBlocks.h"
 #include "tessera/foundation/Log.h"
 
 namespace tessera {
@@ -77,6 +79,48 @@ bool Image::decodeFileLevels(const char* reader, const unsigned char* file,
     }
     _renderFormat = format;
     return true;
+}
+
+bool Image::findBlockLevels(const char* reader, const unsigned char* file, ssize_t fileLength,
+                            const BlockLevels& layout, std::vector<FileLevel>* levels) {
+    const auto end = static_cast<uint64_t>(fileLength);
+    const uint64_t sizeLength = layout.sizedLevels ? 4 : 0;
+    uint64_t offset = layout.offset;
+    uint32_t width = layout.width;
+    uint32_t height = layout.height;
+    while (levels->size() < layout.levelCount && (width > 0 || height > 0)) {
+        const int sideX = static_cast<int>(std::max<uint32_t>(width, 1));
+        const int sideY = static_cast<int>(std::max<uint32_t>(height, 1));
+        const uint64_t length = texture_blocks::blocksBytes(sideX, sideY, layout.bytesPerBlock);
+        if (offset > end || sizeLength + length > end - offset) {
+            log("%s: level %zu of %d x %d pixels needs %llu bytes at offset %llu; the file holds %llu",
+                reader, levels->size(), sideX, sideY, static_cast<unsigned long long>(sizeLength + length),
+                static_cast<unsigned long long>(offset), static_cast<unsigned long long>(end));
+            return false;
+        }
+        if (layout.sizedLevels && texture_blocks::littleEndian32(file + offset) != length) {
+            log("%s: level %zu of %d x %d pixels says it holds %u bytes, not %llu", reader, levels->size(),
+                sideX, sideY, texture_blocks::littleEndian32(file + offset),
+                static_cast<unsigned long long>(length));
+            return false;
+        }
+        levels->push_back(
+            {static_cast<size_t>(offset + sizeLength), static_cast<size_t>(length), sideX, sideY});
+        offset += sizeLength + length;
+        width /= 2;
+        height /= 2;
+    }
+    return true;
+}
+
+bool Image::takeBlockLevels(const char* reader, const unsigned char* file,
+                            const std::vector<FileLevel>& levels, bool gpuTakesBlocks,
+                            Texture2D::PixelFormat blockFormat, Texture2D::PixelFormat decodedFormat,
+                            const LevelDecoder& decoder) {
+    if (gpuTakesBlocks) {
+        return keepFileLevels(reader, file, levels, blockFormat);
+    }
+    return decodeFileLevels(reader, file, levels, decodedFormat, decoder);
 }
 
 }  // namespace tessera

@@ -61,7 +61,6 @@ private:
     void setupBuffer();
     void setupVBOAndVAO();
     void setupVBO();
-    void setVertexAttribPointers();
 
     void visitRenderQueue(int32_t groupID);
     // Skips a queue that does not exist or is being drawn already.

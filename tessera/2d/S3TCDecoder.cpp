@@ -11,7 +11,6 @@ using texture_blocks::Texel;
 
 constexpr size_t kColourBlockBytes = 8;
 constexpr size_t kAlphaBlockBytes = 8;
-constexpr unsigned kIndexMask = 0x3;
 
 // The colours of an 8-byte colour block; a DXT1 block whose first end is not
 // above the second has three colours and transparent black.
@@ -28,10 +27,7 @@ void decodeColours(const uint8_t* block, BlockTexels& texels, bool mayBeTranspar
                       half(palette[0].b, palette[1].b), 255};
         palette[3] = {0, 0, 0, 0};
     }
-    const uint32_t indices = texture_blocks::littleEndian32(block + 4);
-    for (int texel = 0; texel < texture_blocks::kTexelsPerBlock; ++texel) {
-        texels[texel] = palette[(indices >> (2 * texel)) & kIndexMask];
-    }
+    texture_blocks::paintIndices(palette, texture_blocks::littleEndian32(block + 4), texels);
 }
 
 void decodeDXT1(const uint8_t* block, BlockTexels& texels) {

@@ -10,6 +10,7 @@
 #include "tessera/2d/GLExtensions.h"
 #include "tessera/2d/GLProgram.h"
 #include "tessera/2d/GLStateCache.h"
+#include "tessera/2d/QuadVertices.h"
 #include "tessera/2d/Renderer.h"
 #include "tessera/2d/Texture2D.h"
 #include "tessera/foundation/Configuration.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr int kIndicesPerQuad = 6;
 constexpr size_t kQuadBytes = sizeof(V3F_C4B_T2F_Quad);
 constexpr size_t kQuadIndexBytes = kIndicesPerQuad * sizeof(GLushort);
-constexpr GLsizei kVertexStride = sizeof(V3F_C4B_T2F);
 
 const GLvoid* bufferOffset(size_t bytes) {
     return reinterpret_cast<const GLvoid*>(bytes);
@@ -73,11 +73,7 @@ bool TextureAtlas::initWithTexture(Texture2D* texture, int capacity) {
     _indices = static_cast<GLushort*>(std::calloc(quadCount * kIndicesPerQuad, sizeof(GLushort)));
     if (capacity > 0 && (_quads == nullptr || _indices == nullptr)) {
         log("TextureAtlas::initWithTexture: no memory for %d quads", capacity);
-        std::free(_quads);
-        std::free(_indices);
-        _quads = nullptr;
-        _indices = nullptr;
-        _capacity = 0;
+        freeArrays();
         setRetained(_texture, static_cast<Texture2D*>(nullptr));
         return false;
     }
@@ -92,30 +88,21 @@ bool TextureAtlas::initWithTexture(Texture2D* texture, int capacity) {
     return true;
 }
 
+void TextureAtlas::freeArrays() {
+    std::free(_quads);
+    std::free(_indices);
+    _quads = nullptr;
+    _indices = nullptr;
+    _totalQuads = 0;
+    _capacity = 0;
+}
+
 void TextureAtlas::setTexture(Texture2D* texture) {
     setRetained(_texture, texture);
 }
 
 void TextureAtlas::setupIndices() {
-    for (int quad = 0; quad < _capacity; ++quad) {
-        const auto first = static_cast<GLushort>(quad * 4);
-        GLushort* indices = &_indices[quad * kIndicesPerQuad];
-        indices[0] = first;
-        indices[1] = static_cast<GLushort>(first + 1);
-        indices[2] = static_cast<GLushort>(first + 2);
-        indices[3] = static_cast<GLushort>(first + 3);
-        indices[4] = static_cast<GLushort>(first + 2);
-        indices[5] = static_cast<GLushort>(first + 1);
-    }
-}
-
-void TextureAtlas::setVertexAttribPointers() {
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, kVertexStride,
-                          bufferOffset(offsetof(V3F_C4B_T2F, vertices)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride,
-                          bufferOffset(offsetof(V3F_C4B_T2F, colors)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, kVertexStride,
-                          bufferOffset(offsetof(V3F_C4B_T2F, texCoords)));
+    fillQuadIndices(_indices, _capacity);
 }
 
 void TextureAtlas::setupVBOAndVAO() {
@@ -129,7 +116,7 @@ void TextureAtlas::setupVBOAndVAO() {
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
-    setVertexAttribPointers();
+    setQuadVertexAttribPointers();
 
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(kQuadIndexBytes * _capacity), _indices,
@@ -222,12 +209,7 @@ bool TextureAtlas::resizeCapacity(int newCapacity) {
     }
     if (quads == nullptr || indices == nullptr) {
         log("TextureAtlas::resizeCapacity: no memory for %d quads", newCapacity);
-        std::free(_quads);
-        std::free(_indices);
-        _quads = nullptr;
-        _indices = nullptr;
-        _totalQuads = 0;
-        _capacity = 0;
+        freeArrays();
         return false;
     }
     if (newCapacity > oldCapacity) {
@@ -299,7 +281,7 @@ void TextureAtlas::drawNumberOfQuads(int count, int start) {
     } else {
         glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
         GL::enableVertexAttribs(GLProgram::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
-        setVertexAttribPointers();
+        setQuadVertexAttribPointers();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
         glDrawElements(GL_TRIANGLES, count * kIndicesPerQuad, GL_UNSIGNED_SHORT, indexOffset);
         glBindBuffer(GL_ARRAY_BUFFER, 0);

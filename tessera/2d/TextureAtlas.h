@@ -55,12 +55,13 @@ public:
     void drawNumberOfQuads(int count, int start);
 
 private:
+    // Leaves the atlas empty, without room.
+    void freeArrays();
     void setupIndices();
     void setupVBOAndVAO();
     void mapBuffers();
     void markDirty();
     void uploadQuads(int count);
-    void setVertexAttribPointers();
 
     GLushort* _indices = nullptr;
     GLuint _VAOname = 0;

@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kAlphaCodes = 8;
 constexpr unsigned kCodeMask = 0x7;
+constexpr unsigned kIndexMask = 0x3;
 constexpr unsigned kNibbleMask = 0xF;
 constexpr unsigned kNibbleToByte = 17;
 
@@ -68,6 +69,12 @@ Texel expand565(uint16_t colour) {
 Texel oneThirdTowards(const Texel& near, const Texel& far) {
     const auto mix = [](unsigned a, unsigned b) { return static_cast<uint8_t>(((2 * a + b) * 21) >> 6); };
     return {mix(near.r, far.r), mix(near.g, far.g), mix(near.b, far.b), 255};
+}
+
+void paintIndices(const Texel (&palette)[4], uint32_t indices, BlockTexels& texels) {
+    for (int texel = 0; texel < kTexelsPerBlock; ++texel) {
+        texels[texel] = palette[(indices >> (2 * texel)) & kIndexMask];
+    }
 }
 
 void decodeExplicitAlpha(const uint8_t* block, BlockTexels& texels) {

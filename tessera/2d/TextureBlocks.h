@@ -49,6 +49,9 @@ Texel expand565(uint16_t colour);
 // Two thirds of `near` and one third of `far`, as ((2 near + far) x 21) >> 6.
 Texel oneThirdTowards(const Texel& near, const Texel& far);
 
+// Each texel takes the palette entry its 2-bit index names, texel 0 lowest.
+void paintIndices(const Texel (&palette)[4], uint32_t indices, BlockTexels& texels);
+
 // The 16 alphas of an 8-byte block of explicit 4-bit alphas, times 17.
 void decodeExplicitAlpha(const uint8_t* block, BlockTexels& texels);
 // The 16 alphas of an 8-byte block of two end alphas and 3-bit codes.
