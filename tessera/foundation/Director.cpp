@@ -19,6 +19,7 @@
 #include "tessera/2d/TransitionScene.h"
 #include "tessera/2d/platform/ios/GLView.h"
 #include "tessera/foundation/Configuration.h"
+#include "tessera/foundation/Console.h"
 #include "tessera/foundation/DisplayLinkDirector.h"
 #include "tessera/foundation/EventCustom.h"
 #include "tessera/foundation/EventDispatcher.h"
@@ -117,6 +118,8 @@ bool Director::init() {
     _eventProjectionChanged = newDirectorEvent("director_projection_changed");
     _textureCache = new TextureCache();
     _renderer = new Renderer();
+    _console = new Console();
+    Console::setLogConsole(_console);
     return true;
 }
 
@@ -172,6 +175,7 @@ Director::~Director() {
     delete _eventAfterVisit;
     delete _eventAfterUpdate;
     delete _renderer;
+    delete _console;
     _eventDispatcher->release();
     PoolManager::destroyInstance();
     s_sharedDirector = nullptr;
