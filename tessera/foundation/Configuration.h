@@ -41,8 +41,8 @@ public:
     int getMaxTextureSize() const { return _maxTextureSize; }
     bool supportsNPOT() const { return _supportsNPOT; }
     bool supportsPVRTC() const { return _supportsPVRTC; }
-    // Never on this platform, whatever the driver reports.
-    bool supportsETC() const { return false; }
+    // ETC1 as the driver reports it: Mesa decodes ETC1 textures itself.
+    bool supportsETC() const { return _supportsETC1; }
     bool supportsS3TC() const { return _supportsS3TC; }
     bool supportsATITC() const { return _supportsATITC; }
     bool supportsBGRA8888() const { return _supportsBGRA8888; }
