@@ -1,6 +1,7 @@
 #include "game/CourseTable.h"
 
 #include "game/stages/BusScene.h"
+#include "game/stages/GateScene.h"
 #include "game/stages/TheatreScene.h"
 
 namespace {
@@ -21,7 +22,7 @@ constexpr StageScene kStageScenes[] = {
     {kStageKindaichi, nullptr},
     {kStageHero, nullptr},
     {kStageGattai, nullptr},
-    {kStageGate, nullptr},
+    {kStageGate, &GateScene::createScene},
     {kStageToilet, nullptr},
     {kStageGarbage, nullptr},
     {kStageJikochu, nullptr},
