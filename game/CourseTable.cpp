@@ -2,6 +2,7 @@
 
 #include "game/stages/BusScene.h"
 #include "game/stages/GateScene.h"
+#include "game/stages/HeroScene.h"
 #include "game/stages/TheatreScene.h"
 
 namespace {
@@ -20,7 +21,7 @@ constexpr StageScene kStageScenes[] = {
     {kStageReview, nullptr},
     {kStageRPG, nullptr},
     {kStageKindaichi, nullptr},
-    {kStageHero, nullptr},
+    {kStageHero, &HeroScene::createScene},
     {kStageGattai, nullptr},
     {kStageGate, &GateScene::createScene},
     {kStageToilet, nullptr},

@@ -7,6 +7,7 @@
 #include "game/Chara.h"
 #include "game/stages/BusScene.h"
 #include "game/stages/GateScene.h"
+#include "game/stages/HeroScene.h"
 #include "support/game/StageFixture.h"
 
 namespace {
@@ -48,6 +49,17 @@ Chara* firstPassenger(AbstractScene* stage) {
     return static_cast<GateScene*>(stage)->getPassenger();
 }
 
+// The monsters are tagged 1 to 8.
+Chara* monsterAfterTheCulprit(AbstractScene* stage) {
+    auto* hero = static_cast<HeroScene*>(stage);
+    for (int tag = 1; tag <= 8; ++tag) {
+        if (hero->getMonster(tag)->isCulprit()) {
+            return hero->getMonster(tag % 8 + 1);
+        }
+    }
+    return nullptr;
+}
+
 const StageRules kStages[] = {
     // The last in the queue has arrived by 1.6 s; the queue-jumper waits from
     // 2.6 s and pushes in 4.8 s in at the earliest.
@@ -57,6 +69,8 @@ const StageRules kStages[] = {
     // The first passenger stands at the reader 0.6 to 0.8 s in; the counter
     // starts with the first watermelon, before anyone can touch it.
     {"Gate", kStageGate, firstPassenger, 40, -1, 599},
+    // The monsters have all landed by 1.6 s; the culprit attacks 4.8 s in.
+    {"Hero", kStageHero, monsterAfterTheCulprit, 120, 180, 599},
 };
 
 class StageRulesTest : public testing_support::StageFixture,
