@@ -3,6 +3,7 @@
 #include "game/stages/BusScene.h"
 #include "game/stages/GateScene.h"
 #include "game/stages/HeroScene.h"
+#include "game/stages/HinaScene.h"
 #include "game/stages/TheatreScene.h"
 
 namespace {
@@ -29,7 +30,7 @@ constexpr StageScene kStageScenes[] = {
     {kStageJikochu, nullptr},
     {kStageTissue, nullptr},
     {kStageWakamono, nullptr},
-    {kStageHina, nullptr},
+    {kStageHina, &HinaScene::createScene},
 };
 
 tessera::Scene* sceneOfStage(kStage stage) {

@@ -8,6 +8,7 @@
 #include "game/stages/BusScene.h"
 #include "game/stages/GateScene.h"
 #include "game/stages/HeroScene.h"
+#include "game/stages/HinaScene.h"
 #include "support/game/StageFixture.h"
 
 namespace {
@@ -60,6 +61,10 @@ Chara* monsterAfterTheCulprit(AbstractScene* stage) {
     return nullptr;
 }
 
+Chara* parentBird(AbstractScene* stage) {
+    return static_cast<HinaScene*>(stage)->getParentBird();
+}
+
 const StageRules kStages[] = {
     // The last in the queue has arrived by 1.6 s; the queue-jumper waits from
     // 2.6 s and pushes in 4.8 s in at the earliest.
@@ -71,6 +76,9 @@ const StageRules kStages[] = {
     {"Gate", kStageGate, firstPassenger, 40, -1, 599},
     // The monsters have all landed by 1.6 s; the culprit attacks 4.8 s in.
     {"Hero", kStageHero, monsterAfterTheCulprit, 120, 180, 599},
+    // The counter starts at entry: only a touch in the stage's first frames
+    // finds it before its first count.
+    {"Hina", kStageHina, parentBird, 30, 0, 599},
 };
 
 class StageRulesTest : public testing_support::StageFixture,
