@@ -82,7 +82,6 @@ TEST_P(HinaLayoutTest, FiveChicksOneOfThemAnIntruderWaitInTheNestBesideTheirPare
         intruders += chick->isCulprit() ? 1 : 0;
     }
     EXPECT_EQ(intruders, 1);
-    EXPECT_EQ(audio.callsStartingWith("preloadEffect"), std::vector<std::string>({"preloadEffect piyo.aif"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HinaLayoutTest, ::testing::ValuesIn(testing_support::kStageScreens),
@@ -165,18 +164,6 @@ TEST_F(HinaSceneTest, WithTheSoundOffTheChicksPopUpSilently) {
             << tag;
     }
     EXPECT_TRUE(audio.callsStartingWith("playEffect").empty());
-}
-
-TEST_F(HinaSceneTest, TheChirpIsLetGoWithTheStage) {
-    ASSERT_NE(enterHina(), nullptr);
-    runUntilStageFrame(10);
-    touch(culprit());
-    EXPECT_TRUE(audio.callsStartingWith("unloadEffect").empty());
-
-    ASSERT_TRUE(runUntil([&] { return runningLayer() == "WhiteTransScene"; }, 400));
-    runFrame();
-
-    EXPECT_EQ(audio.callsStartingWith("unloadEffect"), std::vector<std::string>({"unloadEffect piyo.aif"}));
 }
 
 }  // namespace

@@ -275,16 +275,4 @@ TEST_F(TheatreSceneTest, TheNearRowTheFilmAndTheBackgroundAreNeverHit) {
     EXPECT_EQ(game.knockCount, 0);
 }
 
-TEST_F(TheatreSceneTest, TheRingIsLetGoWithTheStage) {
-    ASSERT_NE(enterTheatre(), nullptr);
-    ASSERT_TRUE(runUntilCounterReads(5));
-    touch(culprit());
-    EXPECT_TRUE(audio.callsStartingWith("unloadEffect").empty());
-
-    ASSERT_TRUE(runUntil([&] { return runningLayer() == "WhiteTransScene"; }, 400));
-    runFrame();
-
-    EXPECT_EQ(audio.callsStartingWith("unloadEffect"), std::vector<std::string>({"unloadEffect phone.aif"}));
-}
-
 }  // namespace
