@@ -10,6 +10,8 @@
 #include "game/NativeBridge.h"
 #include "game/Scoring.h"
 #include "host/log/EventLog.h"
+#include "tessera/2d/Animate.h"
+#include "tessera/2d/Animation.h"
 #include "tessera/2d/CallFunc.h"
 #include "tessera/2d/CallFuncN.h"
 #include "tessera/2d/DelayTime.h"
@@ -22,6 +24,7 @@
 #include "tessera/2d/Scene.h"
 #include "tessera/2d/Sequence.h"
 #include "tessera/2d/Sprite.h"
+#include "tessera/2d/TextureCache.h"
 #include "tessera/audio/ios/SimpleAudioEngine.h"
 #include "tessera/foundation/Director.h"
 #include "tessera/foundation/EventDispatcher.h"
@@ -371,4 +374,29 @@ tessera::Sprite* AbstractScene::addPicture(const std::string& image, const tesse
         addChild(picture, z);
     }
     return picture;
+}
+
+bool AbstractScene::picturesLoad(std::initializer_list<const char*> images) {
+    tessera::TextureCache* cache = tessera::Director::getInstance()->getTextureCache();
+    bool allLoad = true;
+    for (const char* image : images) {
+        allLoad = cache->addImage(image) != nullptr && allLoad;
+    }
+    return allLoad;
+}
+
+tessera::Animate* AbstractScene::animationOf(const std::vector<const char*>& pictures, float secondsEach,
+                                             unsigned int loops) {
+    tessera::Animation* animation = tessera::Animation::create();
+    for (const char* picture : pictures) {
+        animation->addSpriteFrameWithFile(picture);
+    }
+    animation->setDelayPerUnit(secondsEach);
+    animation->setLoops(loops);
+    return tessera::Animate::create(animation);
+}
+
+void AbstractScene::removeAllEventListeners() {
+    _eventDispatcher->removeAllEventListeners();
+    _sceneTouchListener = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "tessera/foundation/Size.h"
 
 namespace tessera {
+class Animate;
 class EventListenerTouchOneByOne;
 class LayerColor;
 class Menu;
@@ -92,6 +94,19 @@ protected:
     // A picture at the position added to the layer; null, logged by the
     // texture cache, when the file is missing.
     tessera::Sprite* addPicture(const std::string& image, const tessera::Vec2& position, int z);
+    // Whether every picture loads, each missing one logged by the texture
+    // cache: a stage that makes its characters after init checks them there,
+    // so that it is never left without the one that ends it.
+    static bool picturesLoad(std::initializer_list<const char*> images);
+    // The pictures shown in turn on a sprite, each for the seconds, the whole
+    // `loops` times; a picture that is missing is logged and left out.
+    static tessera::Animate* animationOf(const std::vector<const char*>& pictures, float secondsEach,
+                                         unsigned int loops = 1);
+    // Takes every listener away from the event dispatcher but its own
+    // internal ones: the stage's touch listener, the menus' and any other.
+    // The stage forgets its listener then, so that its end does not hand the
+    // freed listener to the dispatcher again.
+    void removeAllEventListeners();
 
     // False once the player has gone back to the title from the course this
     // screen belongs to: its pending callbacks then leave the scene and the

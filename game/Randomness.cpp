@@ -13,3 +13,8 @@ void reseedRandomWithCurrentTime() {
 double randomFraction() {
     return std::rand() / (static_cast<double>(RAND_MAX) + 1.0);
 }
+
+double randomPauseSeconds(int wholeSecondChoices) {
+    const double fraction = randomFraction();
+    return fraction + std::rand() % wholeSecondChoices;
+}

@@ -9,3 +9,7 @@ void reseedRandomWithCurrentTime();
 // A random fraction in [0, 1): one rand() divided by the generator's range,
 // 2^31.
 double randomFraction();
+
+// A random pause in seconds: a fraction from one draw, then a whole number of
+// seconds below `wholeSecondChoices` from the next (rand() % choices).
+double randomPauseSeconds(int wholeSecondChoices);

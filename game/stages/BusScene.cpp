@@ -1,6 +1,5 @@
 #include "game/stages/BusScene.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include "game/AppDelegate.h"
@@ -55,13 +54,8 @@ constexpr float kHopSeconds = 3.0f;
 constexpr float kHopHeight = 10.0f;
 constexpr int kHops = 15;
 
-// The pause between the bubble hiding and the push, in [0, 2) s: a fraction
-// from the first draw, a whole second or none from the second.
-float randomHesitation() {
-    const double fraction = randomFraction();
-    const int wholeSeconds = std::rand() % 2;
-    return static_cast<float>(fraction + wholeSeconds);
-}
+// The pause between the bubble hiding and the push, in [0, 2) s.
+constexpr int kHesitationWholeSeconds = 2;
 
 }  // namespace
 
@@ -163,7 +157,7 @@ void BusScene::showBubble() {
     bubble->setPosition(_winSize.width / 2 + kBubbleOffset.x, _winSize.height / 2 + kBubbleOffset.y);
     bubble->setScale(0.0f);
     addChild(bubble, 0);
-    const float hesitation = randomHesitation();
+    const auto hesitation = static_cast<float>(randomPauseSeconds(kHesitationWholeSeconds));
     bubble->runAction(tessera::Sequence::create(
         tessera::ScaleTo::create(kBubblePopSeconds, kBubbleOvershoot),
         tessera::ScaleTo::create(kBubblePopSeconds, 1.0f), tessera::DelayTime::create(kBubbleShownSeconds),
