@@ -1,10 +1,15 @@
 #include "game/CourseTable.h"
 
 #include "game/stages/BusScene.h"
+#include "game/stages/GarbageScene.h"
 #include "game/stages/GateScene.h"
+#include "game/stages/GattaiScene.h"
 #include "game/stages/HeroScene.h"
 #include "game/stages/HinaScene.h"
+#include "game/stages/RPGScene.h"
 #include "game/stages/TheatreScene.h"
+#include "game/stages/TissueScene.h"
+#include "game/stages/ToiletScene.h"
 
 namespace {
 
@@ -16,20 +21,13 @@ struct StageScene {
 
 // Every stage and the factory of its scene.
 constexpr StageScene kStageScenes[] = {
-    {kStageBus, &BusScene::createScene},
-    {kStageSoccer, nullptr},
-    {kStageTheatre, &TheatreScene::createScene},
-    {kStageReview, nullptr},
-    {kStageRPG, nullptr},
-    {kStageKindaichi, nullptr},
-    {kStageHero, &HeroScene::createScene},
-    {kStageGattai, nullptr},
-    {kStageGate, &GateScene::createScene},
-    {kStageToilet, nullptr},
-    {kStageGarbage, nullptr},
-    {kStageJikochu, nullptr},
-    {kStageTissue, nullptr},
-    {kStageWakamono, nullptr},
+    {kStageBus, &BusScene::createScene},         {kStageSoccer, nullptr},
+    {kStageTheatre, &TheatreScene::createScene}, {kStageReview, nullptr},
+    {kStageRPG, &RPGScene::createScene},         {kStageKindaichi, nullptr},
+    {kStageHero, &HeroScene::createScene},       {kStageGattai, &GattaiScene::createScene},
+    {kStageGate, &GateScene::createScene},       {kStageToilet, &ToiletScene::createScene},
+    {kStageGarbage, &GarbageScene::createScene}, {kStageJikochu, nullptr},
+    {kStageTissue, &TissueScene::createScene},   {kStageWakamono, nullptr},
     {kStageHina, &HinaScene::createScene},
 };
 
