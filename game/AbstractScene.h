@@ -58,6 +58,8 @@ public:
     void finishOnLongTimePassed(float dt);
     void fadeOutBgm(float dt);
 
+    // The screen's own touch listener while the dispatcher holds it, else null.
+    const tessera::EventListenerTouchOneByOne* getTouchListener() const { return _sceneTouchListener; }
     // -1 until the bad act begins.
     int32_t getFrameCounter() const { return _frameCounter; }
     int32_t getGradeIndex() const { return _gradeIndex; }
