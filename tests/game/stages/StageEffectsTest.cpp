@@ -18,6 +18,7 @@ struct StageEffects {
 const StageEffects kStages[] = {
     {"Theatre", kStageTheatre, {"phone.aif"}},
     {"Hina", kStageHina, {"piyo.aif"}},
+    {"Gattai", kStageGattai, {"gattai0.aif", "gattai1.aif"}},
 };
 
 class StageEffectsTest : public testing_support::StageFixture,
