@@ -110,6 +110,9 @@ void AppDelegate::applicationWillEnterForeground() {
 
 tessera::Scene* AppDelegate::stageCardScene() {
     stages = _courseTable->stagesOf(level);
+    if (stageIndex == 0 && !_courseTable->canStartCourses()) {
+        return nullptr;
+    }
     if (stageIndex >= kStagesPerCourse) {
         return nextStageScene();
     }

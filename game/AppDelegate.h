@@ -27,6 +27,8 @@ public:
     void applicationWillEnterForeground() override;
 
     // The card of the current stage; rewrites `stages` from `level` first.
+    // Null, logged, at the start of a course when the course table cannot
+    // start one.
     tessera::Scene* stageCardScene();
     // The current stage's scene, moving `stageIndex` on; once the course is
     // over, the result screen with the course graded.

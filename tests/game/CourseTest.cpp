@@ -5,6 +5,7 @@
 
 #include "game/AppDelegate.h"
 #include "game/CourseTable.h"
+#include "support/StdoutCapture.h"
 #include "support/game/GameFixture.h"
 #include "support/game/TestStage.h"
 
@@ -145,6 +146,35 @@ TEST_F(CourseTest, AStageWithNoSceneIsPassedOver) {
     director->replaceScene(scene);
     runFrame();
     EXPECT_EQ(TestStage::running()->getStage(), kStageHina);
+}
+
+bool everyStageButTheHinaStage(kStage stage) {
+    return stage != kStageHina;
+}
+
+// Where the table knows its stages all have scenes, one without is a fault
+// of the program: no course starts, the first course no more than the others.
+TEST_F(CourseTest, ATableThatMustHaveEveryStageRefusesToStartACourseWhenOneHasNoScene) {
+    static const CourseTable table{
+        {CourseTable::game().courses[0], CourseTable::game().courses[1], CourseTable::game().courses[2]},
+        TestStage::createScene,
+        everyStageButTheHinaStage};
+    game.useCourseTable(table);
+    for (Level level : {2, 0}) {
+        SCOPED_TRACE(level);
+        testing_support::StdoutCapture output;
+        game.level = level;
+        game.stageIndex = 0;
+
+        EXPECT_EQ(game.stageCardScene(), nullptr);
+
+        EXPECT_NE(output.finish().find("CourseTable: stage 1242 has no scene; no course starts"),
+                  std::string::npos);
+        EXPECT_EQ(game.stageIndex, 0);
+    }
+    runFrames(10);
+    EXPECT_EQ(runningLayer(), "TitleScene");
+    EXPECT_TRUE(loggedEvents("card").empty());
 }
 
 TEST_F(CourseTest, TheCardOfTheCurrentStageComesFromTheCourseOfTheLevel) {
