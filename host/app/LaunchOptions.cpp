@@ -20,7 +20,9 @@ constexpr Setting kFramesFolder{"--frames-dir", "TESSERA_FRAMES_DIR"};
 constexpr Setting kLog{"--log", "TESSERA_LOG"};
 constexpr Setting kCourse{"--course", "TESSERA_COURSE"};
 constexpr Setting kServer{"--server", "TESSERA_SERVER"};
-constexpr Setting kSettings[] = {kBackend, kDevice, kFrames, kScript, kFramesFolder, kLog, kCourse, kServer};
+constexpr Setting kSound{"--sound", "TESSERA_SOUND"};
+constexpr Setting kSettings[] = {kBackend, kDevice, kFrames, kScript, kFramesFolder,
+                                 kLog,     kCourse, kServer, kSound};
 
 bool startsWith(const std::string& text, const std::string& start) {
     return text.compare(0, start.size(), start) == 0;
@@ -74,6 +76,11 @@ bool apply(const Setting& setting, const std::string& value, LaunchOptions* opti
             return false;
         }
         options->serverAddress = value;
+    } else if (flag == kSound.flag) {
+        if (!SoundOutput::parse(value, &options->sound, error)) {
+            return false;
+        }
+        options->soundChosen = true;
     }
     return true;
 }
@@ -116,6 +123,15 @@ bool LaunchOptions::parse(const std::vector<std::string>& arguments, LaunchOptio
     return true;
 }
 
+SoundOutput LaunchOptions::soundOutput() const {
+    if (soundChosen) {
+        return sound;
+    }
+    SoundOutput byBackend;
+    byBackend.kind = backend == "window" ? SoundOutput::Kind::System : SoundOutput::Kind::Null;
+    return byBackend;
+}
+
 const char* LaunchOptions::usage() {
     return "usage: tessera-game [options]\n"
            "  --backend headless|window  how to run (TESSERA_BACKEND; default headless)\n"
@@ -126,7 +142,10 @@ const char* LaunchOptions::usage() {
            "  --log FILE|-               the event log (TESSERA_LOG; - is standard output)\n"
            "  --course 0|1|2             start that course at its first card, not at the title\n"
            "                             (TESSERA_COURSE)\n"
-           "  --server URL               the maker's server, ending with '/' (TESSERA_SERVER; none)\n";
+           "  --server URL               the maker's server, ending with '/' (TESSERA_SERVER; none)\n"
+           "  --sound OUTPUT             where the sound goes: system, null (thrown away), wave:FILE\n"
+           "                             (written to FILE) or off (TESSERA_SOUND; system in a window,\n"
+           "                             null headless)\n";
 }
 
 }  // namespace host
