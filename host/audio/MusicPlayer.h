@@ -42,7 +42,7 @@ protected:
 // away, reaches the music. A thread of the player's feeds the source; the
 // operations hand their work to it and wait for it, so each has taken effect
 // when it returns. Main thread only.
-class MusicPlayer : private AudioSession::InterruptionListener {
+class MusicPlayer final : private AudioSession::InterruptionListener {
 public:
     using Task = std::function<void()>;
     using MainThreadPost = std::function<void(Task)>;
