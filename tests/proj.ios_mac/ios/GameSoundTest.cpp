@@ -137,4 +137,30 @@ TEST_F(GameSoundTest, TheTitleMusicAndAClickAreHeardAndTheSoundSwitchSilencesThe
     EXPECT_GT(switchedOff.heard.seconds, 0.25);
 }
 
+// Where no output opens, the game says so once and plays on, silent.
+TEST_F(GameSoundTest, WithNoOutputTheGameSaysOnceThatSoundIsOffAndRunsOn) {
+    const std::string home = folder + "/off";
+    fs::create_directories(home);
+    std::ofstream(home + "/script.txt") << "10 tap 1 568 320\n150 tap 1 568 320\n240 tap 1 368 245\n";
+    const std::string command =
+        "XDG_CONFIG_HOME='" + home + "/config' XDG_CACHE_HOME='" + home + "/cache' XDG_STATE_HOME='" + home +
+        "/state' '" TESSERA_GAME_PROGRAM "' --frames 300 --sound off --script '" + home +
+        "/script.txt' --log '" + home + "/events.jsonl' >/dev/null 2>'" + home + "/errors.txt'";
+
+    const int status = std::system(command.c_str());
+
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream errors(home + "/errors.txt");
+    std::vector<std::string> sound;
+    for (std::string line; std::getline(errors, line);) {
+        if (line.find("TASoundEngine") != std::string::npos ||
+            line.find("TALongAudioSource") != std::string::npos) {
+            sound.push_back(line);
+        }
+    }
+    EXPECT_EQ(sound,
+              std::vector<std::string>({"TASoundEngine: no sound output could be opened; sound is off"}));
+}
+
 }  // namespace
