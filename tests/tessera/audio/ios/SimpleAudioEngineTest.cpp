@@ -12,6 +12,9 @@
 #include "support/audio/AudioStackFixture.h"
 #include "tessera/audio/ios/TAAudioManager.h"
 #include "tessera/audio/ios/TASoundEngine.h"
+#include "tessera/audio/ios/TASoundSource.h"
+#include "tessera/foundation/AutoreleasePool.h"
+#include "tessera/foundation/PoolManager.h"
 
 namespace {
 
@@ -128,6 +131,16 @@ TEST_F(SimpleAudioEngineTest, MuteAndEnabledReachTheMusicAndTheEffects) {
     EXPECT_EQ(play("b.aif"), SimpleAudioEngine::kEffectNotPlayed);
     engine->setEnabled(true);
     EXPECT_LT(play("b.aif"), SimpleAudioEngine::kEffectNotPlayed);
+}
+
+TEST_F(SimpleAudioEngineTest, ASoundSourceForAFileHoldsASourceWithTheSoundAttached) {
+    TesseraAudio::TASoundSource* source = engine->soundSourceForFile("b.aif");
+    ASSERT_NE(source, nullptr);
+    EXPECT_NEAR(source->durationInSeconds(), 0.3f, 0.001f);
+    EXPECT_TRUE(source->play());
+    EXPECT_NE(play("b.aif"), source->sourceId());
+    EXPECT_EQ(engine->soundSourceForFile("gone.aif"), nullptr);
+    tessera::PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
 }  // namespace

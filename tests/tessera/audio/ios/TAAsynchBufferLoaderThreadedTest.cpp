@@ -9,7 +9,6 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "host/app/NotificationCenter.h"
@@ -58,7 +57,6 @@ TEST(TAAsynchBufferLoaderThreadedTest, ABatchLoadsBesideTheMainThreadsPlaysAndEn
         if (progress.empty() || progress.back() != now) {
             progress.push_back(now);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     EXPECT_EQ(completions.load(), 1);

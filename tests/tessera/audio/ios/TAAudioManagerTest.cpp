@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -263,6 +264,26 @@ TEST_F(TAAudioManagerTest, AFaderTakesTheMusicDownAndPausesItAtTheEnd) {
     EXPECT_EQ(music()->audioSourcePlayer()->volume(), 0.0f);
     EXPECT_TRUE(music()->paused());
     EXPECT_FALSE(manager()->isBackgroundMusicPlaying());
+}
+
+class TAAudioManagerThreadedTest : public TAAudioManagerTest {};
+
+// The manager made off the main thread, once, in the mode asked for.
+TEST_F(TAAudioManagerThreadedTest, AnAsynchronousStartMakesTheManagerOnceInItsMode) {
+    TAAudioManager::end();
+    std::atomic<int> made{0};
+    host::NotificationCenter::defaultCenter().addObserver(&made, TesseraAudio::kTAN_AudioManagerInitialised,
+                                                          [&made] { ++made; });
+    TAAudioManager::initAsynchronously(TAAudioManager::kAMM_FxOnly);
+    TAAudioManager::initAsynchronously(TAAudioManager::kAMM_FxPlusMusic);
+    ASSERT_TRUE(eventually(
+        [] { return TAAudioManager::sharedManagerState() == TAAudioManager::kAMStateInitialised; }));
+
+    EXPECT_FALSE(manager()->willPlayBackgroundMusic());
+    EXPECT_EQ(made.load(), 1);
+    host::NotificationCenter::defaultCenter().removeObserver(&made);
+    TAAudioManager::end();
+    TAAudioManager::configure(TAAudioManager::kAMM_FxPlusMusicIfNoOtherAudio);
 }
 
 }  // namespace

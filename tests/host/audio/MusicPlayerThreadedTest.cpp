@@ -37,7 +37,7 @@ private:
     }
 };
 
-class MusicPlayerTest : public ::testing::Test {
+class MusicPlayerThreadedTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testing_support::useNullSoundOutputUnlessChosen();
@@ -94,7 +94,7 @@ protected:
     std::vector<host::MusicPlayer::Task> posted;
 };
 
-TEST_F(MusicPlayerTest, PauseAndStopKeepThePositionPlayGoesOnFromItAndASeekMovesIt) {
+TEST_F(MusicPlayerThreadedTest, PauseAndStopKeepThePositionPlayGoesOnFromItAndASeekMovesIt) {
     load(5.0);
     EXPECT_DOUBLE_EQ(player->duration(), 5.0);
     player->play();
@@ -132,7 +132,7 @@ TEST_F(MusicPlayerTest, PauseAndStopKeepThePositionPlayGoesOnFromItAndASeekMoves
 // Three times through a 0.2 s track cannot end sooner than 0.6 s after the
 // play; its end is told on the thread that drains the main queue, not on the
 // player's own.
-TEST_F(MusicPlayerTest, LoopsPlayTheTrackAgainAndItsEndIsToldOnTheMainThread) {
+TEST_F(MusicPlayerThreadedTest, LoopsPlayTheTrackAgainAndItsEndIsToldOnTheMainThread) {
     load(0.2);
     player->setNumberOfLoops(2);
     const auto started = std::chrono::steady_clock::now();
@@ -157,7 +157,7 @@ TEST_F(MusicPlayerTest, LoopsPlayTheTrackAgainAndItsEndIsToldOnTheMainThread) {
     EXPECT_EQ(delegate.news.size(), 1u);
 }
 
-TEST_F(MusicPlayerTest, AnInterruptionPausesThePlayerAndItWaitsToBeToldToPlayAgain) {
+TEST_F(MusicPlayerThreadedTest, AnInterruptionPausesThePlayerAndItWaitsToBeToldToPlayAgain) {
     load(5.0);
     player->play();
     ASSERT_TRUE(eventually([this] { return player->currentTime() > 0.05; }));
@@ -176,7 +176,7 @@ TEST_F(MusicPlayerTest, AnInterruptionPausesThePlayerAndItWaitsToBeToldToPlayAga
                                                        "interrupted while silent", "interruption over"}));
 }
 
-TEST_F(MusicPlayerTest, NoPlayerIsMadeWithoutADeviceOrOfAFileThatIsNotMusic) {
+TEST_F(MusicPlayerThreadedTest, NoPlayerIsMadeWithoutADeviceOrOfAFileThatIsNotMusic) {
     const std::string tone =
         testing_support::writeTone(folder + "/tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, 0.1);
     const std::string fiveChannels =
