@@ -1,5 +1,7 @@
 #include "host/audio/MusicPlayer.h"
 
+#include "host/audio/SoundFile.h"
+
 #define AL_ALEXT_PROTOTYPES
 #include <AL/alext.h>
 
@@ -300,7 +302,7 @@ bool MusicPlayer::queueNextBuffer() {
     return true;
 }
 
-void MusicPlayer::decodeFrom(sf_count_t frame) {
+void MusicPlayer::decodeFrom(int64_t frame) {
     sf_seek(_file->handle(), frame, SEEK_SET);
     _decodeFrame = frame;
     _decodedToEnd = false;
@@ -316,7 +318,7 @@ void MusicPlayer::flush() {
     _freeBuffers.assign(_buffers.begin(), _buffers.end());
 }
 
-sf_count_t MusicPlayer::playedFrame() {
+int64_t MusicPlayer::playedFrame() {
     if (_queued.empty()) {
         return _position;
     }

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "host/audio/AudioSession.h"
-#include "host/audio/SoundFile.h"
 
 namespace host {
 
 class MusicPlayer;
+class SoundFile;
 
 // Told what becomes of a player, on the main thread.
 class MusicPlayerDelegate {
@@ -84,8 +84,8 @@ private:
     // A buffer in the source's queue, with the frames of the file it holds.
     struct QueuedBuffer {
         ALuint buffer;
-        sf_count_t startFrame;
-        sf_count_t frames;
+        int64_t startFrame;
+        int64_t frames;
     };
 
     static constexpr int kBufferCount = 4;
@@ -103,9 +103,9 @@ private:
     void stream();
     void reclaimPlayedBuffers();
     bool queueNextBuffer();
-    void decodeFrom(sf_count_t frame);
+    void decodeFrom(int64_t frame);
     void flush();
-    sf_count_t playedFrame();
+    int64_t playedFrame();
     void finish();
     void deliverFinish();
 
@@ -134,14 +134,14 @@ private:
     std::vector<ALuint> _freeBuffers;
     std::deque<QueuedBuffer> _queued;
     std::vector<short> _samples;
-    sf_count_t _decodeFrame = 0;
+    int64_t _decodeFrame = 0;
     bool _decodedToEnd = false;
     int _loopsLeft = 0;
 
     // Guarded by the lock.
     State _state = State::Stopped;
     // Where the track stands while nothing is queued.
-    sf_count_t _position = 0;
+    int64_t _position = 0;
     int _loops = 0;
     float _volume = 1.0f;
 };

@@ -139,19 +139,11 @@ void TAAudioManager::setMode(int mode) {
 }
 
 bool TAAudioManager::audioSessionSetActive(bool active) {
-    if (!host::AudioSession::shared().setActive(active)) {
-        return false;
-    }
-    _audioSessionActive = active;
-    return true;
+    return host::AudioSession::shared().setActive(active);
 }
 
 bool TAAudioManager::audioSessionSetCategory(host::AudioSessionCategory category) {
-    if (!host::AudioSession::shared().setCategory(category)) {
-        return false;
-    }
-    _audioSessionCategory = category;
-    return true;
+    return host::AudioSession::shared().setCategory(category);
 }
 
 bool TAAudioManager::isOtherAudioPlaying() const {

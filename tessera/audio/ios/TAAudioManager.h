@@ -103,14 +103,12 @@ private:
     TASoundEngine* _soundEngine = nullptr;
     TALongAudioSource* _backgroundMusic = nullptr;
     std::vector<TALongAudioSource*> _audioSourceChannels;
-    host::AudioSessionCategory _audioSessionCategory = host::AudioSessionCategory::SoloAmbient;
     int _mode;
     std::function<void()> _backgroundMusicCompletionListener;
     bool _willPlayBackgroundMusic = false;
     bool _mute = false;
     bool _resigned = false;
     bool _interrupted = false;
-    bool _audioSessionActive = false;
     bool _enabled = true;
     bool _isObservingAppEvents = false;
     int _resignBehavior = kAMRBDoNothing;
