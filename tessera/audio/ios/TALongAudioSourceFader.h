@@ -1,23 +1,15 @@
 #pragma once
 
+#include "tessera/audio/ios/TALongAudioSource.h"
 #include "tessera/audio/ios/TAPropertyModifier.h"
 
 namespace TesseraAudio {
 
-class TALongAudioSource;
-
 // Fades a music channel's volume; its stop pauses the channel.
-class TALongAudioSourceFader : public TAPropertyModifier {
+class TALongAudioSourceFader : public TAPropertyModifierOf<TALongAudioSource, &TALongAudioSource::setVolume,
+                                                           &TALongAudioSource::pause> {
 public:
-    TALongAudioSourceFader(TALongAudioSource* target, int interpolationType, float startValue,
-                           float endValue);
-
-protected:
-    void setTargetProperty(float value) override;
-    void stopTarget() override;
-
-private:
-    TALongAudioSource* typedTarget() const;
+    using TAPropertyModifierOf::TAPropertyModifierOf;
 };
 
 }  // namespace TesseraAudio

@@ -42,4 +42,20 @@ private:
     bool _stopTargetWhenComplete = false;
 };
 
+// A modifier of one kind of target: `setProperty` is the target's setter
+// that it drives, `stop` what stops the target.
+template <class Target, auto setProperty, auto stop>
+class TAPropertyModifierOf : public TAPropertyModifier {
+public:
+    TAPropertyModifierOf(Target* target, int interpolationType, float startValue, float endValue)
+        : TAPropertyModifier(target, interpolationType, startValue, endValue) {}
+
+protected:
+    void setTargetProperty(float value) override { (typedTarget()->*setProperty)(value); }
+    void stopTarget() override { (typedTarget()->*stop)(); }
+
+private:
+    Target* typedTarget() const { return static_cast<Target*>(target()); }
+};
+
 }  // namespace TesseraAudio

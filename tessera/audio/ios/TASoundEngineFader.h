@@ -1,22 +1,15 @@
 #pragma once
 
 #include "tessera/audio/ios/TAPropertyModifier.h"
+#include "tessera/audio/ios/TASoundEngine.h"
 
 namespace TesseraAudio {
 
-class TASoundEngine;
-
 // Fades the engine's master gain; its stop stops every sound.
-class TASoundEngineFader : public TAPropertyModifier {
+class TASoundEngineFader : public TAPropertyModifierOf<TASoundEngine, &TASoundEngine::setMasterGain,
+                                                       &TASoundEngine::stopAllSounds> {
 public:
-    TASoundEngineFader(TASoundEngine* target, int interpolationType, float startValue, float endValue);
-
-protected:
-    void setTargetProperty(float value) override;
-    void stopTarget() override;
-
-private:
-    TASoundEngine* typedTarget() const;
+    using TAPropertyModifierOf::TAPropertyModifierOf;
 };
 
 }  // namespace TesseraAudio

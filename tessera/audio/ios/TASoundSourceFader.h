@@ -1,22 +1,15 @@
 #pragma once
 
 #include "tessera/audio/ios/TAPropertyModifier.h"
+#include "tessera/audio/ios/TASoundSource.h"
 
 namespace TesseraAudio {
 
-class TASoundSource;
-
 // Fades a sound source's gain; its stop stops the source.
-class TASoundSourceFader : public TAPropertyModifier {
+class TASoundSourceFader
+    : public TAPropertyModifierOf<TASoundSource, &TASoundSource::setGain, &TASoundSource::stop> {
 public:
-    TASoundSourceFader(TASoundSource* target, int interpolationType, float startValue, float endValue);
-
-protected:
-    void setTargetProperty(float value) override;
-    void stopTarget() override;
-
-private:
-    TASoundSource* typedTarget() const;
+    using TAPropertyModifierOf::TAPropertyModifierOf;
 };
 
 }  // namespace TesseraAudio

@@ -1,22 +1,15 @@
 #pragma once
 
 #include "tessera/audio/ios/TAPropertyModifier.h"
+#include "tessera/audio/ios/TASoundSource.h"
 
 namespace TesseraAudio {
 
-class TASoundSource;
-
 // Pans a sound source; its stop stops the source.
-class TASoundSourcePanner : public TAPropertyModifier {
+class TASoundSourcePanner
+    : public TAPropertyModifierOf<TASoundSource, &TASoundSource::setPan, &TASoundSource::stop> {
 public:
-    TASoundSourcePanner(TASoundSource* target, int interpolationType, float startValue, float endValue);
-
-protected:
-    void setTargetProperty(float value) override;
-    void stopTarget() override;
-
-private:
-    TASoundSource* typedTarget() const;
+    using TAPropertyModifierOf::TAPropertyModifierOf;
 };
 
 }  // namespace TesseraAudio

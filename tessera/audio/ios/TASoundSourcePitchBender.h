@@ -1,22 +1,15 @@
 #pragma once
 
 #include "tessera/audio/ios/TAPropertyModifier.h"
+#include "tessera/audio/ios/TASoundSource.h"
 
 namespace TesseraAudio {
 
-class TASoundSource;
-
 // Bends a sound source's pitch; its stop stops the source.
-class TASoundSourcePitchBender : public TAPropertyModifier {
+class TASoundSourcePitchBender
+    : public TAPropertyModifierOf<TASoundSource, &TASoundSource::setPitch, &TASoundSource::stop> {
 public:
-    TASoundSourcePitchBender(TASoundSource* target, int interpolationType, float startValue, float endValue);
-
-protected:
-    void setTargetProperty(float value) override;
-    void stopTarget() override;
-
-private:
-    TASoundSource* typedTarget() const;
+    using TAPropertyModifierOf::TAPropertyModifierOf;
 };
 
 }  // namespace TesseraAudio
