@@ -199,20 +199,20 @@ TEST_F(HeadlessRunTest, LeavingPausesTheMusicAndComingBackGoesOnWithIt) {
         position.push_back(player != nullptr ? const_cast<host::MusicPlayer*>(player)->currentTime() : -1.0);
     };
 
-    run("10 tap 1 568 320\n100 tap 1 568 320\n200 resign-active\n200 enter-background\n"
-        "260 enter-foreground\n260 become-active\n",
-        270, host::DeviceProfile::fourInchPhone(), [&] { platform->runLoop().addObserver(listen); });
+    run("10 tap 1 568 320\n70 tap 1 568 320\n100 resign-active\n100 enter-background\n"
+        "130 enter-foreground\n130 become-active\n",
+        140, host::DeviceProfile::fourInchPhone(), [&] { platform->runLoop().addObserver(listen); });
 
-    ASSERT_EQ(playing.size(), 270u);
+    ASSERT_EQ(playing.size(), 140u);
     ASSERT_TRUE(TesseraAudio::TAAudioManager::sharedManager()->soundEngine()->functioning());
-    EXPECT_FALSE(playing[98]);
-    EXPECT_TRUE(playing[101]);
-    EXPECT_TRUE(playing[198]);
-    EXPECT_FALSE(playing[201]);
-    EXPECT_FALSE(playing[258]);
-    EXPECT_EQ(position[258], position[201]);
-    EXPECT_TRUE(playing[261]);
-    EXPECT_GE(position[261], position[258]);
+    EXPECT_FALSE(playing[68]);
+    EXPECT_TRUE(playing[71]);
+    EXPECT_TRUE(playing[98]);
+    EXPECT_FALSE(playing[101]);
+    EXPECT_FALSE(playing[128]);
+    EXPECT_EQ(position[128], position[101]);
+    EXPECT_TRUE(playing[131]);
+    EXPECT_GE(position[131], position[128]);
 }
 
 }  // namespace
