@@ -21,8 +21,10 @@ constexpr Setting kLog{"--log", "TESSERA_LOG"};
 constexpr Setting kCourse{"--course", "TESSERA_COURSE"};
 constexpr Setting kServer{"--server", "TESSERA_SERVER"};
 constexpr Setting kSound{"--sound", "TESSERA_SOUND"};
+// A switch on the command line; 1 or 0 in the environment.
+constexpr Setting kStats{"--stats", "TESSERA_STATS"};
 constexpr Setting kSettings[] = {kBackend, kDevice, kFrames, kScript, kFramesFolder,
-                                 kLog,     kCourse, kServer, kSound};
+                                 kLog,     kCourse, kServer, kSound,  kStats};
 
 bool startsWith(const std::string& text, const std::string& start) {
     return text.compare(0, start.size(), start) == 0;
@@ -81,6 +83,12 @@ bool apply(const Setting& setting, const std::string& value, LaunchOptions* opti
             return false;
         }
         options->soundChosen = true;
+    } else if (flag == kStats.flag) {
+        if (value != "0" && value != "1") {
+            *error = "the statistics are on with 1 and off with 0, not '" + value + "'";
+            return false;
+        }
+        options->displayStats = value == "1";
     }
     return true;
 }
@@ -100,6 +108,10 @@ bool LaunchOptions::parse(const std::vector<std::string>& arguments, LaunchOptio
         const std::string& argument = arguments[index];
         if (argument == "--help" || argument == "-h") {
             options->helpRequested = true;
+            continue;
+        }
+        if (argument == kStats.flag) {
+            options->displayStats = true;
             continue;
         }
         const Setting* setting = nullptr;
@@ -145,7 +157,9 @@ const char* LaunchOptions::usage() {
            "  --server URL               the maker's server, ending with '/' (TESSERA_SERVER; none)\n"
            "  --sound OUTPUT             where the sound goes: system, null (thrown away), wave:FILE\n"
            "                             (written to FILE) or off (TESSERA_SOUND; system in a window,\n"
-           "                             null headless)\n";
+           "                             null headless)\n"
+           "  --stats                    draw the frame rate, draw calls and vertices in the\n"
+           "                             bottom-left corner (TESSERA_STATS=1)\n";
 }
 
 }  // namespace host

@@ -21,6 +21,7 @@ namespace host {
 //   --server URL                TESSERA_SERVER    (none: the game asks no server)
 //   --sound system|null|wave:FILE|off  TESSERA_SOUND (system in a window,
 //                               null headless)
+//   --stats                     TESSERA_STATS=1   (off: no statistics drawn)
 struct LaunchOptions {
     std::string backend = "headless";
     DeviceProfile device = DeviceProfile::fourInchPhone();
@@ -36,6 +37,8 @@ struct LaunchOptions {
     // Where the sound goes; when not chosen, by the backend.
     SoundOutput sound;
     bool soundChosen = false;
+    // The engine's statistics (frame rate, draw calls, vertices) over every frame.
+    bool displayStats = false;
     bool helpRequested = false;
 
     // The chosen output, else the system's in a window and none headless,
