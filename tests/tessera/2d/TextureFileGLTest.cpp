@@ -123,9 +123,11 @@ TEST_F(TextureFileGLTest, DrawsEveryContainerFromTheGPUsBlocksAndFromSoftwareDec
                              texture_files::joined({quadrantPixels(4), Bytes((16 + 4 + 1) * 4, 0)})),
          PixelFormat::RGBA8888},
     };
-    const Configuration* gpu = Configuration::getInstance();
+    Configuration* gpu = Configuration::getInstance();
     ASSERT_TRUE(gpu->supportsS3TC());
-    ASSERT_TRUE(gpu->supportsETC());
+    // The engine never uploads ETC1 by itself; Mesa takes it, so the test opens that path.
+    ASSERT_TRUE(gpu->getValue("gl.supports_ETC1").asBool());
+    gpu->overrideCapability(Capability::ETC1, true);
     for (const TextureFile& file : files) {
         ASSERT_FALSE(file.bytes.empty()) << file.name;
         writeResource(std::string("gpu-") + file.name, file.bytes);

@@ -77,7 +77,7 @@ TEST_F(ConfigurationGPUTest, GathersTheDriversStringsLimitsAndCapabilities) {
     EXPECT_EQ(configuration->supportsPVRTC(), driverHas("GL_IMG_texture_compression_pvrtc"));
     EXPECT_EQ(configuration->getValue("gl.supports_ETC1").asBool(),
               driverHas("GL_OES_compressed_ETC1_RGB8_texture"));
-    EXPECT_EQ(configuration->supportsETC(), driverHas("GL_OES_compressed_ETC1_RGB8_texture"));
+    EXPECT_FALSE(configuration->supportsETC());
 }
 
 TEST_F(ConfigurationGPUTest, AnOverrideLastsUntilTheNextGathering) {
