@@ -15,7 +15,6 @@
 
 namespace {
 
-using testing_support::centreOf;
 using testing_support::pictureUnder;
 using testing_support::TestStage;
 
@@ -23,18 +22,8 @@ const tessera::Vec2 kPageCentre(568.0f, 370.0f);
 
 class HelpTest : public testing_support::ScreenFixture {
 protected:
-    tessera::Node* helpPage(int page) const {
-        return title()->getChildByTag(TitleScene::kTagFirstHelpPage + page);
-    }
-
     bool hasPicture(int page, const char* fileName) const {
         return pictureUnder(helpPage(page), fileName) != nullptr;
-    }
-
-    void pressOnPage(int page, const char* fileName) {
-        tessera::Sprite* button = pictureUnder(helpPage(page), fileName);
-        ASSERT_NE(button, nullptr) << fileName << " on page " << page;
-        press(centreOf(button));
     }
 
     void waitForHelp() {

@@ -1,5 +1,6 @@
 #include "support/game/SceneQueries.h"
 
+#include "game/Chara.h"
 #include "tessera/2d/Sprite.h"
 #include "tessera/2d/TextureCache.h"
 #include "tessera/foundation/Director.h"
@@ -39,6 +40,19 @@ tessera::Node* childWithLocalZ(tessera::Node* parent, int localZOrder) {
     for (tessera::Node* child : parent->getChildren()) {
         if (child->getLocalZOrder() == localZOrder) {
             return child;
+        }
+    }
+    return nullptr;
+}
+
+Chara* culpritUnder(tessera::Node* node) {
+    for (tessera::Node* child : node->getChildren()) {
+        auto* chara = dynamic_cast<Chara*>(child);
+        if (chara != nullptr && chara->isCulprit()) {
+            return chara;
+        }
+        if (Chara* deeper = culpritUnder(child)) {
+            return deeper;
         }
     }
     return nullptr;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+class Chara;
+
 namespace tessera {
 class Node;
 class Sprite;
@@ -18,5 +20,7 @@ std::vector<tessera::Sprite*> childSpritesShowing(tessera::Node* parent, const s
 std::vector<tessera::Sprite*> spritesUnder(tessera::Node* node);
 // The node's first child of that local z order, or null.
 tessera::Node* childWithLocalZ(tessera::Node* parent, int localZOrder);
+// The culprit among the characters anywhere under the node, or null.
+Chara* culpritUnder(tessera::Node* node);
 
 }  // namespace testing_support

@@ -75,6 +75,16 @@ void ScreenFixture::openLevelPage() {
     waitForPageSlide();
 }
 
+tessera::Node* ScreenFixture::helpPage(int page) const {
+    return title()->getChildByTag(TitleScene::kTagFirstHelpPage + page);
+}
+
+void ScreenFixture::pressOnPage(int page, const char* fileName) {
+    tessera::Sprite* button = pictureUnder(helpPage(page), fileName);
+    ASSERT_NE(button, nullptr) << fileName << " on page " << page;
+    press(centreOf(button));
+}
+
 void ScreenFixture::enterResult(Level level, int grade) {
     game.level = level;
     game.grade = grade;

@@ -7,6 +7,10 @@
 class ResultScene;
 class TitleScene;
 
+namespace tessera {
+class Node;
+}
+
 namespace testing_support {
 
 // The game launched headless for the tests of its screens: the title, its
@@ -38,6 +42,10 @@ protected:
     tessera::Vec2 pictureCentre(const std::string& fileName);
     // The menu page's start button, after its delay, and the level page's slide.
     void openLevelPage();
+    // The help's page (0 to 4) on the title, or null.
+    tessera::Node* helpPage(int page) const;
+    // Presses the middle of the picture of that file on the help's page.
+    void pressOnPage(int page, const char* fileName);
     // The result screen entered for a course ended with that grade.
     void enterResult(Level level, int grade);
 };

@@ -13,19 +13,6 @@ namespace {
 constexpr const char* kRankPictures[] = {"s1.png", "s2.png", "a1.png", "a2.png", "b1.png", "b2.png",
                                          "c1.png", "c2.png", "d1.png", "d2.png", "e.png"};
 
-Chara* culpritUnder(tessera::Node* node) {
-    for (tessera::Node* child : node->getChildren()) {
-        auto* chara = dynamic_cast<Chara*>(child);
-        if (chara != nullptr && chara->isCulprit()) {
-            return chara;
-        }
-        if (Chara* deeper = culpritUnder(child)) {
-            return deeper;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void StageFixture::SetUp() {
