@@ -435,6 +435,12 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
+    // A node that is not a child would take the new order while its own
+    // parent's list stays unsorted, so it would be drawn out of place.
+    if (child == nullptr || child->_parent != this) {
+        log("Node::reorderChild: refusing a node that is not a child of %s", description().c_str());
+        return;
+    }
     _reorderChildDirty = true;
     child->_orderOfArrival = s_globalOrderOfArrival++;
     child->setLocalZOrderField(localZOrder);
