@@ -1,12 +1,11 @@
 #include "tessera/foundation/Director.h"
 
+#include <GLES2/gl2.h>
 #include <cfloat>
 #include <string>
-#include <GLES2/gl2.h>
 
 #include "tessera/2d/ActionManager.h"
 #include "tessera/2d/AnimationCache.h"
-#include "tessera/2d/DrawPrimitives.h"
 #include "tessera/2d/GLStateCache.h"
 #include "tessera/2d/Renderer.h"
 #include "tessera/2d/Scene.h"
@@ -15,8 +14,8 @@
 #include "tessera/2d/Texture2D.h"
 #include "tessera/2d/TextureCache.h"
 #include "tessera/2d/TransitionScene.h"
-#include "tessera/foundation/Configuration.h"
 #include "tessera/2d/platform/ios/GLView.h"
+#include "tessera/foundation/Configuration.h"
 #include "tessera/foundation/DisplayLinkDirector.h"
 #include "tessera/foundation/EventCustom.h"
 #include "tessera/foundation/EventDispatcher.h"
@@ -410,7 +409,9 @@ void Director::resume() {
     _nextDeltaTimeZero = true;
 }
 
-void Director::end() { _purgeDirectorInNextLoop = true; }
+void Director::end() {
+    _purgeDirectorInNextLoop = true;
+}
 
 void Director::purgeDirector() {
     _scheduler->unscheduleAll();
@@ -430,7 +431,6 @@ void Director::purgeDirector() {
 
     // The loading thread reads files through the file utilities, dropped next.
     _textureCache->waitForQuit();
-    drawPrimitivesFree();
     AnimationCache::destroyInstance();
     SpriteFrameCache::destroyInstance();
     ShaderCache::destroyInstance();
