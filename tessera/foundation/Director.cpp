@@ -16,6 +16,7 @@
 #include "tessera/2d/TransitionScene.h"
 #include "tessera/2d/platform/ios/GLView.h"
 #include "tessera/foundation/Configuration.h"
+#include "tessera/foundation/Console.h"
 #include "tessera/foundation/DisplayLinkDirector.h"
 #include "tessera/foundation/EventCustom.h"
 #include "tessera/foundation/EventDispatcher.h"
@@ -43,12 +44,10 @@ constexpr float kOrthographicDepth = 1024.0f;
 
 Director* Director::s_sharedDirector = nullptr;
 
-Director* Director::getInstance() {
-    if (s_sharedDirector == nullptr) {
-        // Published before init, so code that init runs finds the director being built.
-        s_sharedDirector = new DisplayLinkDirector();
-        s_sharedDirector->init();
-    }
+Director* Director::createInstance() {
+    // Published before init, so code that init runs finds the director being built.
+    s_sharedDirector = new DisplayLinkDirector();
+    s_sharedDirector->init();
     return s_sharedDirector;
 }
 
@@ -83,6 +82,8 @@ bool Director::init() {
     _eventProjectionChanged = newDirectorEvent("director_projection_changed");
     _textureCache = new TextureCache();
     _renderer = new Renderer();
+    _console = new Console();
+    Console::setLogConsole(_console);
     return true;
 }
 
@@ -137,6 +138,7 @@ Director::~Director() {
     delete _eventAfterVisit;
     delete _eventAfterUpdate;
     delete _renderer;
+    delete _console;
     _eventDispatcher->release();
     PoolManager::destroyInstance();
     s_sharedDirector = nullptr;
