@@ -1,7 +1,12 @@
 #include "game/CourseTable.h"
 
+#include "game/stages/AppReviewScene.h"
 #include "game/stages/BusScene.h"
+#include "game/stages/KindaichiScene.h"
+#include "game/stages/SilverScene.h"
+#include "game/stages/SoccerScene.h"
 #include "game/stages/TheatreScene.h"
+#include "game/stages/TrainScene.h"
 
 namespace {
 
@@ -14,19 +19,19 @@ struct StageScene {
 // Every stage and the factory of its scene.
 constexpr StageScene kStageScenes[] = {
     {kStageBus, &BusScene::createScene},
-    {kStageSoccer, nullptr},
+    {kStageSoccer, &SoccerScene::createScene},
     {kStageTheatre, &TheatreScene::createScene},
-    {kStageReview, nullptr},
+    {kStageReview, &AppReviewScene::createScene},
     {kStageRPG, nullptr},
-    {kStageKindaichi, nullptr},
+    {kStageKindaichi, &KindaichiScene::createScene},
     {kStageHero, nullptr},
     {kStageGattai, nullptr},
     {kStageGate, nullptr},
     {kStageToilet, nullptr},
     {kStageGarbage, nullptr},
-    {kStageJikochu, nullptr},
+    {kStageJikochu, &TrainScene::createScene},
     {kStageTissue, nullptr},
-    {kStageWakamono, nullptr},
+    {kStageWakamono, &SilverScene::createScene},
     {kStageHina, nullptr},
 };
 
