@@ -2,6 +2,9 @@
 
 #include "game/stages/AppReviewScene.h"
 #include "game/stages/BusScene.h"
+#include "game/stages/GateScene.h"
+#include "game/stages/HeroScene.h"
+#include "game/stages/HinaScene.h"
 #include "game/stages/KindaichiScene.h"
 #include "game/stages/SilverScene.h"
 #include "game/stages/SoccerScene.h"
@@ -24,15 +27,15 @@ constexpr StageScene kStageScenes[] = {
     {kStageReview, &AppReviewScene::createScene},
     {kStageRPG, nullptr},
     {kStageKindaichi, &KindaichiScene::createScene},
-    {kStageHero, nullptr},
+    {kStageHero, &HeroScene::createScene},
     {kStageGattai, nullptr},
-    {kStageGate, nullptr},
+    {kStageGate, &GateScene::createScene},
     {kStageToilet, nullptr},
     {kStageGarbage, nullptr},
     {kStageJikochu, &TrainScene::createScene},
     {kStageTissue, nullptr},
     {kStageWakamono, &SilverScene::createScene},
-    {kStageHina, nullptr},
+    {kStageHina, &HinaScene::createScene},
 };
 
 tessera::Scene* sceneOfStage(kStage stage) {
