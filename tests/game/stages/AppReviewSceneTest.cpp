@@ -9,6 +9,7 @@
 #include "game/Chara.h"
 #include "support/game/SceneQueries.h"
 #include "support/game/StageFixture.h"
+#include "support/game/StageScreens.h"
 #include "tessera/2d/LayerColor.h"
 #include "tessera/2d/Sprite.h"
 
@@ -40,21 +41,12 @@ protected:
     }
 };
 
-struct Screen {
-    const char* name;
-    const host::DeviceProfile& (*device)();
-    float width;
-};
-
-class AppReviewLayoutTest : public AppReviewSceneTest, public ::testing::WithParamInterface<Screen> {
-protected:
-    const host::DeviceProfile& device() const override { return GetParam().device(); }
-};
+class AppReviewLayoutTest : public testing_support::OnStageScreen<AppReviewSceneTest> {};
 
 TEST_P(AppReviewLayoutTest, ASmallPhoneGivesWayToALargeOneAndFourCommentsSlideIntoItOneAfterAnother) {
     AppReviewScene* stage = enterAppReview();
     ASSERT_NE(stage, nullptr);
-    const float middle = GetParam().width / 2;
+    const float middle = this->middle();
     ASSERT_EQ(director->getWinSize().width, GetParam().width);
     const std::vector<tessera::Sprite*> smallPhones = childSpritesShowing(stage, "smallSp.png");
     ASSERT_EQ(smallPhones.size(), 1u);
@@ -103,11 +95,8 @@ TEST_P(AppReviewLayoutTest, ASmallPhoneGivesWayToALargeOneAndFourCommentsSlideIn
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, AppReviewLayoutTest,
-                         ::testing::Values(Screen{"FourInch", host::DeviceProfile::fourInchPhone, 1136.0f},
-                                           Screen{"ThreeAndAHalfInch",
-                                                  host::DeviceProfile::threeAndAHalfInchPhone, 960.0f}),
-                         [](const ::testing::TestParamInfo<Screen>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Screens, AppReviewLayoutTest, ::testing::ValuesIn(testing_support::kStageScreens),
+                         testing_support::stageScreenName);
 
 TEST_F(AppReviewSceneTest, TheLimitRunsFromTheCommentsAppearanceAndTheCounterFromTheCulpritsSettling) {
     AppReviewScene* stage = enterAppReview();

@@ -9,6 +9,7 @@
 #include "game/Chara.h"
 #include "support/game/SceneQueries.h"
 #include "support/game/StageFixture.h"
+#include "support/game/StageScreens.h"
 #include "tessera/2d/LayerColor.h"
 #include "tessera/2d/Sprite.h"
 #include "tessera/foundation/Touch.h"
@@ -57,23 +58,12 @@ protected:
     }
 };
 
-struct Screen {
-    const char* name;
-    const host::DeviceProfile& (*device)();
-    float width;
-    // How much further left the panels stand.
-    float panelShift;
-};
-
-class KindaichiLayoutTest : public KindaichiSceneTest, public ::testing::WithParamInterface<Screen> {
-protected:
-    const host::DeviceProfile& device() const override { return GetParam().device(); }
-};
+class KindaichiLayoutTest : public testing_support::OnStageScreen<KindaichiSceneTest> {};
 
 TEST_P(KindaichiLayoutTest, TheDetectiveSpeaksHisLineAndSixPanelsPopUpInTheirSlotsOverADarkBackdrop) {
     KindaichiScene* stage = enterKindaichi();
     ASSERT_NE(stage, nullptr);
-    const float middle = GetParam().width / 2;
+    const float middle = this->middle();
     ASSERT_EQ(director->getWinSize().width, GetParam().width);
 
     // The crowd pictures are placed as if anchored at their lower left.
@@ -121,6 +111,8 @@ TEST_P(KindaichiLayoutTest, TheDetectiveSpeaksHisLineAndSixPanelsPopUpInTheirSlo
     EXPECT_EQ(colour.b, 51);
     EXPECT_TRUE(backdrop->getContentSize().equals(director->getWinSize()));
 
+    // Every panel stands 94 further left on the narrow screen.
+    const float panelShift = GetParam().width == 960.0f ? 94.0f : 0.0f;
     std::vector<std::string> pictures;
     for (int slot = 1; slot <= 6; ++slot) {
         SCOPED_TRACE(slot);
@@ -130,8 +122,7 @@ TEST_P(KindaichiLayoutTest, TheDetectiveSpeaksHisLineAndSixPanelsPopUpInTheirSlo
         EXPECT_EQ(panel->getLocalZOrder(), 6);
         EXPECT_FLOAT_EQ(panel->getScale(), 0.5f);
         EXPECT_TRUE(panel->getSprite()->getPosition().equals(tessera::Vec2::ZERO));
-        EXPECT_TRUE(
-            panel->getPosition().equals(slotPlace(slot) - tessera::Vec2(GetParam().panelShift, 0.0f)));
+        EXPECT_TRUE(panel->getPosition().equals(slotPlace(slot) - tessera::Vec2(panelShift, 0.0f)));
     }
     std::sort(pictures.begin(), pictures.end());
     EXPECT_EQ(pictures, std::vector<std::string>({"suspectedPerson1.png", "suspectedPerson2.png",
@@ -141,12 +132,8 @@ TEST_P(KindaichiLayoutTest, TheDetectiveSpeaksHisLineAndSixPanelsPopUpInTheirSlo
     EXPECT_EQ(audio.callsStartingWith("playEffect"), std::vector<std::string>(6, "playEffect b.aif"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, KindaichiLayoutTest,
-    ::testing::Values(Screen{"FourInch", host::DeviceProfile::fourInchPhone, 1136.0f, 0.0f},
-                      Screen{"ThreeAndAHalfInch", host::DeviceProfile::threeAndAHalfInchPhone, 960.0f,
-                             94.0f}),
-    [](const ::testing::TestParamInfo<Screen>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Screens, KindaichiLayoutTest, ::testing::ValuesIn(testing_support::kStageScreens),
+                         testing_support::stageScreenName);
 
 TEST_F(KindaichiSceneTest, TouchesBeforeTheFirstPanelAreNotTakenAndLeaveNoMark) {
     KindaichiScene* stage = enterKindaichi();
