@@ -9,6 +9,7 @@
 #include "game/Chara.h"
 #include "support/game/SceneQueries.h"
 #include "support/game/StageFixture.h"
+#include "support/game/StageScreens.h"
 #include "tessera/2d/LayerColor.h"
 #include "tessera/2d/Sprite.h"
 
@@ -94,7 +95,11 @@ TEST_F(TrainSceneTest, TheStagePlaysItsOwnLoopingMusicPreparedWhateverTheSoundSe
     }
 }
 
-TEST_F(TrainSceneTest, TheCounterStartsAsThePhoningPassengerPasses1136AndTheStageEndsItselfAsHisCarLeaves) {
+// The same x on both screens: on the narrow one the phoning passenger is
+// counted a little before he comes into sight.
+class TrainTimingTest : public testing_support::OnStageScreen<TrainSceneTest> {};
+
+TEST_P(TrainTimingTest, TheCounterStartsAsThePhoningPassengerPasses1136AndTheStageEndsItselfAsHisCarLeaves) {
     TrainScene* stage = enterTrain();
     ASSERT_NE(stage, nullptr);
     Chara* phoning = passenger(stage, 5);
@@ -121,6 +126,9 @@ TEST_F(TrainSceneTest, TheCounterStartsAsThePhoningPassengerPasses1136AndTheStag
     EXPECT_TRUE(audio.callsStartingWith("setBackgroundMusicVolume").empty());
     EXPECT_EQ(ranks().size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, TrainTimingTest, ::testing::ValuesIn(testing_support::kStageScreens),
+                         testing_support::stageScreenName);
 
 TEST_F(TrainSceneTest, ThePhoningPassengerTouchedAtTheScreensEdgeBeforeTheCounterStartsGivesRankE) {
     TrainScene* stage = enterTrain();
