@@ -362,6 +362,17 @@ std::vector<Chara*> AbstractScene::charasTagged(int first, int last) const {
     return found;
 }
 
+std::vector<Chara*> AbstractScene::charasTagged(const tessera::Node* parent,
+                                                std::initializer_list<int> tags) {
+    std::vector<Chara*> found;
+    for (int tag : tags) {
+        if (auto* chara = dynamic_cast<Chara*>(parent->getChildByTag(tag))) {
+            found.push_back(chara);
+        }
+    }
+    return found;
+}
+
 float AbstractScene::narrowScreenOffset(float offset) const {
     const float longSide = std::max(_winSize.width, _winSize.height);
     return longSide == kWideScreenLongSidePoints || longSide == kWideScreenLongSide ? 0.0f : offset;

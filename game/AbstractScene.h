@@ -90,6 +90,9 @@ protected:
     // The layer's characters tagged `first` to `last`, in that order, as its
     // child-by-tag lookup finds them.
     std::vector<Chara*> charasTagged(int first, int last) const;
+    // The node's characters with the tags, in the tags' order; a tag no
+    // character has is passed over.
+    static std::vector<Chara*> charasTagged(const tessera::Node* parent, std::initializer_list<int> tags);
     // The offset on the 960-wide screen, 0 on the 1136-wide one: positions
     // that the narrower screen shifts.
     float narrowScreenOffset(float offset) const;

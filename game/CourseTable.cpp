@@ -1,45 +1,38 @@
 #include "game/CourseTable.h"
 
+#include "game/stages/AppReviewScene.h"
 #include "game/stages/BusScene.h"
 #include "game/stages/GarbageScene.h"
 #include "game/stages/GateScene.h"
 #include "game/stages/GattaiScene.h"
 #include "game/stages/HeroScene.h"
 #include "game/stages/HinaScene.h"
+#include "game/stages/KindaichiScene.h"
 #include "game/stages/RPGScene.h"
+#include "game/stages/SilverScene.h"
+#include "game/stages/SoccerScene.h"
 #include "game/stages/TheatreScene.h"
 #include "game/stages/TissueScene.h"
 #include "game/stages/ToiletScene.h"
+#include "game/stages/TrainScene.h"
 #include "tessera/foundation/Log.h"
 
 namespace {
 
 struct StageScene {
     kStage stage;
-    // Null for a stage not built yet.
     tessera::Scene* (*createScene)();
 };
 
-// Set once every stage has its scene: a stage without one is a programming
-// error then, and the game's courses refuse to start.
-constexpr bool kEveryStageBuilt = false;
-
 // Every stage and the factory of its scene.
 constexpr StageScene kStageScenes[] = {
-    {kStageBus, &BusScene::createScene},
-    {kStageSoccer, nullptr},
-    {kStageTheatre, &TheatreScene::createScene},
-    {kStageReview, nullptr},
-    {kStageRPG, &RPGScene::createScene},
-    {kStageKindaichi, nullptr},
-    {kStageHero, &HeroScene::createScene},
-    {kStageGattai, &GattaiScene::createScene},
-    {kStageGate, &GateScene::createScene},
-    {kStageToilet, &ToiletScene::createScene},
-    {kStageGarbage, &GarbageScene::createScene},
-    {kStageJikochu, nullptr},
-    {kStageTissue, &TissueScene::createScene},
-    {kStageWakamono, nullptr},
+    {kStageBus, &BusScene::createScene},         {kStageSoccer, &SoccerScene::createScene},
+    {kStageTheatre, &TheatreScene::createScene}, {kStageReview, &AppReviewScene::createScene},
+    {kStageRPG, &RPGScene::createScene},         {kStageKindaichi, &KindaichiScene::createScene},
+    {kStageHero, &HeroScene::createScene},       {kStageGattai, &GattaiScene::createScene},
+    {kStageGate, &GateScene::createScene},       {kStageToilet, &ToiletScene::createScene},
+    {kStageGarbage, &GarbageScene::createScene}, {kStageJikochu, &TrainScene::createScene},
+    {kStageTissue, &TissueScene::createScene},   {kStageWakamono, &SilverScene::createScene},
     {kStageHina, &HinaScene::createScene},
 };
 
@@ -90,7 +83,9 @@ const CourseTable& CourseTable::game() {
             {{kStageTissue, kStageGarbage, kStageToilet, kStageRPG, kStageGattai}},
         },
         sceneOfStage,
-        kEveryStageBuilt ? stageHasScene : nullptr,
+        // Every stage has its scene: a stage without one is a programming
+        // error, and no course starts.
+        stageHasScene,
     };
     return table;
 }

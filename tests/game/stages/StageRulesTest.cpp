@@ -6,6 +6,7 @@
 
 #include "game/AppDelegate.h"
 #include "game/Chara.h"
+#include "game/stages/AppReviewScene.h"
 #include "game/stages/BusScene.h"
 #include "game/stages/GarbageScene.h"
 #include "game/stages/GateScene.h"
@@ -13,8 +14,10 @@
 #include "game/stages/HeroScene.h"
 #include "game/stages/HinaScene.h"
 #include "game/stages/RPGScene.h"
+#include "game/stages/SilverScene.h"
 #include "game/stages/TissueScene.h"
 #include "game/stages/ToiletScene.h"
+#include "game/stages/TrainScene.h"
 #include "support/game/StageFixture.h"
 #include "tessera/2d/Sprite.h"
 
@@ -32,7 +35,8 @@ struct StageRules {
     Chara* (*bystander)(AbstractScene* stage);
     int64_t bystanderFrame;
     // The stage frame after which the culprit is touched before its act; -1
-    // where rank E cannot occur.
+    // where rank E cannot occur, or not at one set frame (the stage's own
+    // tests catch it then).
     int64_t earlyFrame;
     // What the counter reads when the time limit (or whatever else ends a
     // stage left alone) ends the stage.
@@ -82,6 +86,47 @@ Chara* parentBird(AbstractScene* stage) {
     return static_cast<HinaScene*>(stage)->getParentBird();
 }
 
+Chara* theBall(AbstractScene* stage) {
+    return static_cast<Chara*>(stage->getChildByTag(11));
+}
+
+Chara* aDecoyComment(AbstractScene* stage) {
+    tessera::Node* phone = static_cast<AppReviewScene*>(stage)->getLargePhone();
+    for (int slot = 0; slot < 4; ++slot) {
+        auto* comment = static_cast<Chara*>(phone->getChildByTag(slot));
+        if (!comment->isCulprit()) {
+            return comment;
+        }
+    }
+    return nullptr;
+}
+
+// The panels are tagged 123 times their slot.
+Chara* aDecoyPanel(AbstractScene* stage) {
+    for (int slot = 1; slot <= 6; ++slot) {
+        auto* panel = static_cast<Chara*>(stage->getChildByTag(123 * slot));
+        if (!panel->isCulprit()) {
+            return panel;
+        }
+    }
+    return nullptr;
+}
+
+// Seat 0 is never the young man's.
+Chara* theFirstSeated(AbstractScene* stage) {
+    return static_cast<Chara*>(stage->getChildByTag(0));
+}
+
+// The woman passes in front of his middle as she comes to stand; never in
+// front of his head.
+tessera::Vec2 theYoungMansHead(Chara* youngMan) {
+    return youngMan->convertToWorldSpace(youngMan->getSprite()->getPosition()) + tessera::Vec2(0.0f, 110.0f);
+}
+
+Chara* theFirstCarsFrontPassenger(AbstractScene* stage) {
+    return static_cast<Chara*>(static_cast<TrainScene*>(stage)->getFirstCar()->getChildByTag(1));
+}
+
 Chara* passerByA(AbstractScene* stage) {
     return static_cast<TissueScene*>(stage)->getPasserByA();
 }
@@ -122,8 +167,23 @@ const StageRules kStages[] = {
     // The counter starts at entry: only a touch in the stage's first frames
     // finds it before its first count.
     {"Hina", kStageHina, parentBird, 30, 0, 599},
+    // The culprit is on the screen before he has taken his place only for a
+    // few frames, which depend on his place in the row: SoccerSceneTest.
+    {"Soccer", kStageSoccer, theBall, 30, -1, 599},
+    // The comments are there from 1.8 s, the culprit's settled from 2.0 to
+    // 2.6 s as its slot says (AppReviewSceneTest catches it sliding). The
+    // limit runs from 1.8 s; the fixture's random numbers put the culprit in
+    // slot 2, settled 37 frames later.
+    {"AppReview", kStageReview, aDecoyComment, 180, -1, 562},
+    // The panels show from 3.5 to 5.0 s, the culprit's at its place in the
+    // shuffle: KindaichiSceneTest catches it as it shows.
+    {"Kindaichi", kStageKindaichi, aDecoyPanel, 330, -1, 599},
+    // He falls asleep 2.1 s in at the earliest.
+    {"Silver", kStageWakamono, theFirstSeated, 30, 60, 599, theYoungMansHead},
+    // The phoning passenger comes onto the screen just as the counter starts:
+    // TrainSceneTest. The stage ends as his car leaves.
+    {"Train", kStageJikochu, theFirstCarsFrontPassenger, 60, -1, 148},
     // The first passer-by walks in front of the man 2.3 s in at the
-    // earliest.
     // earliest; with the seed, she is refused on her first pass.
     {"Tissue", kStageTissue, passerByA, 120, 60, 300, nullptr, 0, 1},
     // The woman is on the screen from 3 s in and tosses her can 4 s in at
@@ -159,7 +219,7 @@ protected:
 
 TEST_P(StageRulesTest, TheCulpritTouchedBeforeTheActGivesRankEWithNoPointsButAKnock) {
     if (GetParam().earlyFrame < 0) {
-        GTEST_SKIP() << "rank E cannot occur in this stage";
+        GTEST_SKIP() << "rank E cannot occur in this stage at a set frame";
     }
     ASSERT_NE(enter(), nullptr);
     runUntilStageFrame(GetParam().earlyFrame);

@@ -26,6 +26,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kTolerance = 8;
+// Generous bounds, for a machine whose every core is busy: how soon the
+// window and its picture come and how soon the program ends is measured by
+// tools/window-exit-time, not here.
+constexpr auto kWindowWait = std::chrono::seconds(120);
+constexpr auto kExitWait = std::chrono::seconds(60);
 
 host::Frame readPNG(const std::string& path) {
     host::Frame frame;
@@ -141,7 +146,7 @@ TEST(GameWindowTest, OpensAWindowShowingTheFirstSceneAndEndsWhenItIsClosed) {
     const pid_t game = startWindowedGame(folder);
     ASSERT_GT(game, 0);
     unsigned long window = 0;
-    const auto giveUp = Clock::now() + std::chrono::seconds(10);
+    const auto giveUp = Clock::now() + kWindowWait;
     while ((window = testing_support::findWindow("tessera")) == 0 && Clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -153,12 +158,12 @@ TEST(GameWindowTest, OpensAWindowShowingTheFirstSceneAndEndsWhenItIsClosed) {
     EXPECT_EQ(differing, 0) << "the window does not show the first scene";
 
     ASSERT_TRUE(window == 0 || testing_support::requestClose(window));
-    const int status = waitForExit(game, std::chrono::seconds(1));
+    const int status = waitForExit(game, kExitWait);
     if (status < 0) {
         kill(game, SIGKILL);
         waitpid(game, nullptr, 0);
     }
-    EXPECT_EQ(status, 0) << "the program did not end within a second of the window closing";
+    EXPECT_EQ(status, 0) << "the program did not end after the window closed";
     std::filesystem::remove_all(folder);
 }
 

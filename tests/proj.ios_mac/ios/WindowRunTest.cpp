@@ -131,9 +131,10 @@ protected:
         platform.reset();
     }
 
-    // Runs refreshes until the condition holds, for a few seconds at most.
+    // Runs refreshes until the condition holds, within a bound generous
+    // enough for a machine whose every core is busy.
     bool runUntil(const std::function<bool()>& condition) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!condition()) {
             if (std::chrono::steady_clock::now() > giveUp) {
                 return false;
