@@ -128,7 +128,8 @@ tessera::Scene* AppDelegate::nextStageScene() {
     tessera::Scene* scene = _courseTable->createStageScene(stage);
     ++stageIndex;
     if (scene == nullptr) {
-        tessera::log("AppDelegate: stage %d has no scene; going on to the next", static_cast<int>(stage));
+        tessera::log("AppDelegate: stage %d could not be made; going on to the next",
+                     static_cast<int>(stage));
         return nextStageScene();
     }
     return scene;

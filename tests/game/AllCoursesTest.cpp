@@ -102,9 +102,6 @@ protected:
 };
 
 TEST_F(AllCoursesTest, AFreshPlayerPlaysTheThreeCoursesInARowEachOpeningTheNext) {
-    if (CourseTable::game().hasStageScene == nullptr) {
-        GTEST_SKIP() << "the game's stages are not all built yet";
-    }
     launchGame(true);
     readTheHelpAndOpenTheCourses();
     EXPECT_TRUE(pictureCentre("level_btn_level_1_off.png").x > 0.0f);
