@@ -1,43 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "game/AppDelegate.h"
-#include "game/Chara.h"
 #include "support/game/ScreenPoints.h"
 #include "support/game/StageFixture.h"
 
 namespace {
 
-using testing_support::LoggedEvent;
-
-class ThirdCourseTest : public testing_support::StageFixture {
-protected:
-    // The next card, tapped to run three times faster, then its stage.
-    void waitForNextStage() {
-        ASSERT_TRUE(runUntil([&] { return runningLayer() == "WhiteTransScene"; }, 400));
-        touch(tessera::Vec2(568.0f, 320.0f));
-        ASSERT_TRUE(
-            runUntil([&] { return runningStage() != nullptr && runningLayer() != "WhiteTransScene"; }, 200));
-    }
-};
-
-struct StagePlay {
-    const char* layer;
-    // The counter's reading when the culprit is touched.
-    int frames;
-    const char* rank;
-    // How far above the middle of the culprit's picture the touch lands.
-    float above = 0.0f;
-};
+class ThirdCourseTest : public testing_support::StageFixture {};
 
 // Course 2, open once course 1 has been passed, played from its first card
 // to its result; its grade of 6 marks the last course passed.
 TEST_F(ThirdCourseTest, TheCoursePlaysFromItsFirstCardToItsResultAndAGradeOfSixMarksTheLastCoursePassed) {
-    const StagePlay plays[] = {
-        {"TissueScene", 5, "S"},
+    const std::vector<StagePlay> plays = {
+        // The tissue man refuses the first passer-by with the seed.
+        {"TissueScene", 5, "S", 0.0f, 1},
         {"GarbageScene", 20, "A"},
         // The man pacing by the toilets passes in front of the woman's
         // middle, never in front of her head.
@@ -49,24 +28,10 @@ TEST_F(ThirdCourseTest, TheCoursePlaysFromItsFirstCardToItsResultAndAGradeOfSixM
     AppDelegate::unlockLevel(2);
     ASSERT_FALSE(AppDelegate::isAllComplete());
     startCourse(2);
-    for (const StagePlay& play : plays) {
-        SCOPED_TRACE(play.layer);
-        waitForNextStage();
-        ASSERT_EQ(runningLayer(), play.layer);
-        // The tissue man refuses the first passer-by at once.
-        std::srand(1);
-        ASSERT_TRUE(runUntilCounterReads(play.frames));
-        touch(middleOf(culprit()) + tessera::Vec2(0.0f, play.above));
-        ASSERT_FALSE(ranks().empty());
-        EXPECT_EQ(ranks().back().text("rank"), play.rank);
-    }
+    playStages(plays);
     ASSERT_TRUE(runUntil([&] { return runningLayer() == "ResultScene"; }, 400));
 
-    std::vector<int64_t> cards;
-    for (const LoggedEvent& card : loggedEvents("card")) {
-        cards.push_back(card.number("stage"));
-    }
-    EXPECT_EQ(cards, std::vector<int64_t>({1240, 1238, 1237, 1231, 1234}));
+    EXPECT_EQ(cardStages(), std::vector<int64_t>({1240, 1238, 1237, 1231, 1234}));
     EXPECT_EQ(acts().size(), 5u);
     EXPECT_EQ(game.score, 110);
     EXPECT_EQ(game.knockCount, 5);

@@ -49,14 +49,7 @@ TEST_P(GarbageLayoutTest, TheWomanAndHerCanWaitOffTheScreenWhileTwoWalkersCarryT
     ASSERT_NE(stage, nullptr);
 
     // In the order of drawing: the poster, the woman, her can, the walkers.
-    std::vector<tessera::Node*> content;
-    for (tessera::Node* child : stage->getChildren()) {
-        const bool picture =
-            dynamic_cast<Chara*>(child) != nullptr || dynamic_cast<tessera::Sprite*>(child) != nullptr;
-        if (picture && child->getLocalZOrder() == 0) {
-            content.push_back(child);
-        }
-    }
+    const std::vector<tessera::Node*> content = testing_support::picturesWithLocalZ(stage, 0);
     ASSERT_EQ(content.size(), 5u);
     EXPECT_EQ(content[0], stage->getPoster());
     EXPECT_EQ(content[1], stage->getWoman());

@@ -44,14 +44,7 @@ TEST_P(HinaLayoutTest, FiveChicksOneOfThemAnIntruderWaitInTheNestBesideTheirPare
 
     // In the order of drawing: the back of the nest, the chicks, the front
     // of the nest over them, the parent.
-    std::vector<tessera::Node*> content;
-    for (tessera::Node* child : stage->getChildren()) {
-        const bool picture =
-            dynamic_cast<Chara*>(child) != nullptr || dynamic_cast<tessera::Sprite*>(child) != nullptr;
-        if (picture && child->getLocalZOrder() == 0) {
-            content.push_back(child);
-        }
-    }
+    const std::vector<tessera::Node*> content = testing_support::picturesWithLocalZ(stage, 0);
     const std::vector<tessera::Sprite*> nestBack = childSpritesShowing(stage, "nest_back.png");
     const std::vector<tessera::Sprite*> nestFront = childSpritesShowing(stage, "nest_front.png");
     ASSERT_EQ(nestBack.size(), 1u);

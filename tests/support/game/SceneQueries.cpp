@@ -45,6 +45,18 @@ tessera::Node* childWithLocalZ(tessera::Node* parent, int localZOrder) {
     return nullptr;
 }
 
+std::vector<tessera::Node*> picturesWithLocalZ(tessera::Node* parent, int localZOrder) {
+    std::vector<tessera::Node*> found;
+    for (tessera::Node* child : parent->getChildren()) {
+        const bool picture =
+            dynamic_cast<Chara*>(child) != nullptr || dynamic_cast<tessera::Sprite*>(child) != nullptr;
+        if (picture && child->getLocalZOrder() == localZOrder) {
+            found.push_back(child);
+        }
+    }
+    return found;
+}
+
 Chara* culpritUnder(tessera::Node* node) {
     for (tessera::Node* child : node->getChildren()) {
         auto* chara = dynamic_cast<Chara*>(child);

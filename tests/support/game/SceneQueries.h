@@ -20,6 +20,9 @@ std::vector<tessera::Sprite*> childSpritesShowing(tessera::Node* parent, const s
 std::vector<tessera::Sprite*> spritesUnder(tessera::Node* node);
 // The node's first child of that local z order, or null.
 tessera::Node* childWithLocalZ(tessera::Node* parent, int localZOrder);
+// The characters and sprites among the node's children of that local z
+// order, in the order they are drawn.
+std::vector<tessera::Node*> picturesWithLocalZ(tessera::Node* parent, int localZOrder);
 // The culprit among the characters anywhere under the node, or null.
 Chara* culpritUnder(tessera::Node* node);
 

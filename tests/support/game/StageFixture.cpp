@@ -1,5 +1,7 @@
 #include "support/game/StageFixture.h"
 
+#include <cstdlib>
+
 #include "game/AppDelegate.h"
 #include "game/Chara.h"
 #include "support/game/SceneQueries.h"
@@ -46,6 +48,32 @@ AbstractScene* StageFixture::enterStage(kStage stage) {
     AbstractScene* running = runningStage();
     EXPECT_NE(running, nullptr);
     return running;
+}
+
+void StageFixture::playStages(const std::vector<StagePlay>& plays) {
+    for (const StagePlay& play : plays) {
+        SCOPED_TRACE(play.layer);
+        ASSERT_TRUE(runUntil([&] { return runningLayer() == "WhiteTransScene"; }, 400));
+        touch(tessera::Vec2(568.0f, 320.0f));
+        ASSERT_TRUE(
+            runUntil([&] { return runningStage() != nullptr && runningLayer() != "WhiteTransScene"; }, 200));
+        ASSERT_EQ(runningLayer(), play.layer);
+        if (play.seed != 0) {
+            std::srand(play.seed);
+        }
+        ASSERT_TRUE(runUntilCounterReads(play.frames));
+        touch(middleOf(culprit()) + tessera::Vec2(0.0f, play.above));
+        ASSERT_FALSE(ranks().empty());
+        EXPECT_EQ(ranks().back().text("rank"), play.rank);
+    }
+}
+
+std::vector<int64_t> StageFixture::cardStages() const {
+    std::vector<int64_t> stages;
+    for (const LoggedEvent& card : loggedEvents("card")) {
+        stages.push_back(card.number("stage"));
+    }
+    return stages;
 }
 
 AbstractScene* StageFixture::runningStage() const {

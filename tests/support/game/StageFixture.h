@@ -40,6 +40,22 @@ protected:
     Stage* enterStage(kStage stage) {
         return dynamic_cast<Stage*>(enterStage(stage));
     }
+    // How a course's test plays one of its stages: the culprit touched when
+    // the counter reads `frames`, `above` over the middle of its picture,
+    // for `rank`; with a seed, the random numbers seeded so as the stage
+    // enters.
+    struct StagePlay {
+        const char* layer;
+        int frames;
+        const char* rank;
+        float above = 0.0f;
+        unsigned int seed = 0;
+    };
+    // The running course's stages from its next card on, played in turn;
+    // each card is tapped to run three times faster.
+    void playStages(const std::vector<StagePlay>& plays);
+    // The stages of the cards shown so far, in order.
+    std::vector<int64_t> cardStages() const;
     // The screen the director runs, as a stage.
     AbstractScene* runningStage() const;
     template <class Stage>
