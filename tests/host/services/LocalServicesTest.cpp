@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -106,6 +107,33 @@ TEST_F(LocalServicesTest, ACrashLeavesAReportWithTheSignalAndABacktrace) {
     const std::string text = contents(report);
     EXPECT_EQ(text.rfind("crash: signal 6\nbacktrace:\n", 0), 0u) << text;
     EXPECT_GT(text.size(), std::string("crash: signal 6\nbacktrace:\n").size());
+}
+
+// Deep enough to pass any stack's end; the limit only keeps the compiler from
+// calling the recursion endless.
+int recurse(int depth, int limit) {
+    volatile char frame[4096];
+    frame[0] = static_cast<char>(depth);
+    return depth >= limit ? 0 : recurse(depth + 1, limit) + frame[0];
+}
+
+TEST_F(LocalServicesTest, AStackOverflowLeavesAReportToo) {
+    const std::string report = folder + "/crash-report.txt";
+    EXPECT_DEATH(
+        {
+            // Without a signal stack of the thread's own (a sanitizer's), the
+            // reporter's own is the one used.
+            stack_t none{};
+            none.ss_flags = SS_DISABLE;
+            sigaltstack(&none, nullptr);
+            host::LocalCrashReporter reporter(report);
+            reporter.start("0000000000000000000000000000000000000000");
+            volatile int limit = 1 << 30;
+            recurse(0, limit);
+        },
+        "");
+    const std::string text = contents(report);
+    EXPECT_EQ(text.rfind("crash: signal 11\nbacktrace:\n", 0), 0u) << text;
 }
 
 TEST(StateDirectoryTest, FollowsXdgStateHomeThenHome) {
