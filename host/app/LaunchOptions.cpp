@@ -1,7 +1,10 @@
 #include "host/app/LaunchOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+
+#include "host/log/PrintableText.h"
 
 namespace host {
 
@@ -26,23 +29,27 @@ bool startsWith(const std::string& text, const std::string& start) {
     return text.compare(0, start.size(), start) == 0;
 }
 
-// The game appends its paths to the address as they are.
+// The game appends its paths to the address as they are. Spaces and control
+// characters belong in no address, and a line break would go raw into the log.
 bool isServerAddress(const std::string& value) {
-    return (startsWith(value, "http://") || startsWith(value, "https://")) && value.back() == '/';
+    const bool printable = std::all_of(value.begin(), value.end(),
+                                       [](char character) { return character > ' ' && character < 0x7F; });
+    return printable && (startsWith(value, "http://") || startsWith(value, "https://")) &&
+           value.back() == '/';
 }
 
 bool apply(const Setting& setting, const std::string& value, LaunchOptions* options, std::string* error) {
     const std::string flag = setting.flag;
     if (flag == kBackend.flag) {
         if (value != "headless" && value != "window") {
-            *error = "unknown backend '" + value + "' (headless or window)";
+            *error = "unknown backend '" + printableText(value) + "' (headless or window)";
             return false;
         }
         options->backend = value;
     } else if (flag == kDevice.flag) {
         const DeviceProfile* device = DeviceProfile::named(value);
         if (device == nullptr) {
-            *error = "unknown device '" + value + "' (4-inch or 3.5-inch)";
+            *error = "unknown device '" + printableText(value) + "' (4-inch or 3.5-inch)";
             return false;
         }
         options->device = *device;
@@ -51,7 +58,7 @@ bool apply(const Setting& setting, const std::string& value, LaunchOptions* opti
         errno = 0;
         const long long frames = std::strtoll(value.c_str(), &end, 10);
         if (value.empty() || *end != '\0' || errno != 0 || frames < 0) {
-            *error = "the number of frames must be a whole number, 0 or more: '" + value + "'";
+            *error = "the number of frames must be a whole number, 0 or more: '" + printableText(value) + "'";
             return false;
         }
         options->frames = frames;
@@ -63,14 +70,16 @@ bool apply(const Setting& setting, const std::string& value, LaunchOptions* opti
         options->logPath = value;
     } else if (flag == kCourse.flag) {
         if (value != "0" && value != "1" && value != "2") {
-            *error = "unknown course '" + value + "' (0, 1 or 2)";
+            *error = "unknown course '" + printableText(value) + "' (0, 1 or 2)";
             return false;
         }
         options->course = value[0] - '0';
     } else if (flag == kServer.flag) {
         if (!value.empty() && !isServerAddress(value)) {
             *error =
-                "the server address must start with http:// or https:// and end with '/': '" + value + "'";
+                "the server address must start with http:// or https://, end with '/' and hold no "
+                "spaces or control characters: '" +
+                printableText(value) + "'";
             return false;
         }
         options->serverAddress = value;
@@ -102,7 +111,7 @@ bool LaunchOptions::parse(const std::vector<std::string>& arguments, LaunchOptio
             }
         }
         if (setting == nullptr) {
-            *error = "unknown option '" + argument + "'";
+            *error = "unknown option '" + printableText(argument) + "'";
             return false;
         }
         if (index + 1 == arguments.size()) {

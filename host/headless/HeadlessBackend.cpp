@@ -116,8 +116,7 @@ void HeadlessBackend::saveFrame(const ScriptEvent& event) {
         platformLog("headless: line %d: no GL surface to save %s from", event.line, event.text.c_str());
         return;
     }
-    const std::string path =
-        event.text.front() == '/' ? event.text : _options.framesFolder + "/" + event.text;
+    const std::string path = _options.framesFolder + "/" + event.text;
     if (writePNG(surface->readPixels(), path)) {
         EventLog::shared().add("frame_saved", {{"path", path}});
     }

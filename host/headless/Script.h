@@ -41,7 +41,7 @@ struct ScriptEvent {
     double accelerationX = 0.0;
     double accelerationY = 0.0;
     double accelerationZ = 0.0;
-    // Text to type, or the file name of a frame to save.
+    // Text to type, or the name (without a folder) of the file a frame is saved to.
     std::string text;
     KeyboardNotification keyboard;
 };
@@ -52,7 +52,7 @@ public:
     // not understood. Events come out ordered by frame, lines of one frame
     // in the order written.
     static bool parse(const std::string& text, const std::string& source, Script* script, std::string* error);
-    // As parse, from a file.
+    // As parse, from a regular file.
     static bool load(const std::string& path, Script* script, std::string* error);
 
     const std::vector<ScriptEvent>& events() const { return _events; }

@@ -1,7 +1,10 @@
 #include "host/headless/Script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -108,7 +111,7 @@ TEST(ScriptTest, ATapLandsInItsFrameAndLiftsInTheNext) {
 
 struct BadLineCase {
     const char* name;
-    const char* text;
+    std::string text;
     const char* error;
 };
 
@@ -140,8 +143,37 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"SaveWithoutName", "1 save\n", "run.txt:1: save needs a file name"},
         BadLineCase{"KeyboardKind", "1 keyboard up 0 0 0 0 0 0 0 0 0\n",
                     "run.txt:1: keyboard needs will-show, did-show, will-hide or did-hide"},
-        BadLineCase{"NotANumber", "1 accelerometer nan 0 0\n", "run.txt:1: accelerometer needs x, y and z"}),
+        BadLineCase{"NotANumber", "1 accelerometer nan 0 0\n", "run.txt:1: accelerometer needs x, y and z"},
+        BadLineCase{"SaveOutsideTheFramesFolder", "1 save ../x.png\n",
+                    "run.txt:1: save needs a file name without a folder, as it writes into --frames-dir: "
+                    "'../x.png'"},
+        BadLineCase{"SaveToAnAbsolutePath", "1 save /tmp/x.png\n",
+                    "run.txt:1: save needs a file name without a folder, as it writes into --frames-dir: "
+                    "'/tmp/x.png'"},
+        // A terminal would have obeyed the escape sequence.
+        BadLineCase{"ControlCharactersAreShownEscaped", "1 jump\x1b[2J\x01\xe3\x81\x82\n",
+                    "run.txt:1: unknown event 'jump\\x1B[2J\\x01\xe3\x81\x82'"},
+        BadLineCase{"ZeroByte",
+                    std::string("\x7f"
+                                "ELF\x02\x01\x01\0\0\0",
+                                10),
+                    "run.txt: not a script: it holds a zero byte, as binary files do"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A folder used to read as an empty script, a pipe to wait for a writer.
+TEST(ScriptTest, OnlyARegularFileIsRead) {
+    const std::string folder = ::testing::TempDir() + "script-test-" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    const std::string pipe = folder + "/pipe.txt";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {folder, pipe}) {
+        Script script;
+        std::string error;
+        EXPECT_FALSE(Script::load(path, &script, &error));
+        EXPECT_EQ(error, "cannot read the script " + path + ": not a regular file");
+    }
+    std::filesystem::remove_all(folder);
+}
 
 TEST(ScriptTest, AMissingFileIsReportedByName) {
     Script script;

@@ -65,4 +65,50 @@ TEST(GameProgramTest, RefusesABadScriptNamingItsLine) {
     std::filesystem::remove_all(folder);
 }
 
+// Each used to be taken: a folder ran nothing, the address's line break went
+// raw into the log, the picture went outside the folder, the error echoed
+// the binary's bytes to the terminal.
+TEST(GameProgramTest, RefusesOptionsAndScriptsItCannotUseSayingWhy) {
+    const std::string folder = ::testing::TempDir() + "game-program-refusals-" + std::to_string(getpid());
+    std::filesystem::create_directories(folder + "/frames");
+    std::ofstream(folder + "/escape.txt") << "1 save ../x.png\n";
+    std::ofstream(folder + "/binary.txt") << std::string(
+        "\x7f"
+        "ELF\x1b[2J\x02\0\0",
+        10);
+    struct Case {
+        const char* name;
+        std::string arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"a folder for a script", "--script '" + folder + "'",
+         "tessera-game: cannot read the script " + folder + ": not a regular file\n"},
+        {"a line break in the server's address", "--server 'http://127.0.0.1/\nforged/'",
+         "tessera-game: the server address must start with http:// or https://, end with '/' and hold no "
+         "spaces or control characters: 'http://127.0.0.1/\\x0Aforged/'\n"},
+        {"a picture saved outside the frames' folder",
+         "--frames-dir '" + folder + "/frames' --script '" + folder + "/escape.txt'",
+         "tessera-game: " + folder +
+             "/escape.txt:1: save needs a file name without a folder, as it writes into --frames-dir: "
+             "'../x.png'\n"},
+        {"a binary for a script", "--script '" + folder + "/binary.txt'",
+         "tessera-game: " + folder + "/binary.txt: not a script: it holds a zero byte, as binary files do\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string command = "'" TESSERA_GAME_PROGRAM "' --frames 1 " + c.arguments + " 2>'" + folder +
+                                    "/errors.txt' >/dev/null";
+
+        const int status = std::system(command.c_str());
+
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        const std::string errors = contents(folder + "/errors.txt");
+        EXPECT_EQ(errors.substr(0, errors.find("usage:")), c.error);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder + "/x.png"));
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
