@@ -282,7 +282,11 @@ TEST(ImagePngTest, DecodesTheSameInsideGzipAndTheCompressedContainer) {
     const Bytes file = image_fixtures::encodePNG(pngPicture(PNG_COLOR_TYPE_RGB_ALPHA, 8));
     const Decoded plain = decode(file);
     ASSERT_TRUE(plain.ok) << plain.log;
-    for (const Bytes& wrapped : {image_fixtures::gzip(file), image_fixtures::container(file)}) {
+    // gzip allows a file in several members; only the first used to be read.
+    const size_t half = file.size() / 2;
+    const Bytes twoMembers = concat(image_fixtures::gzip(slice(file, 0, half)),
+                                    image_fixtures::gzip(slice(file, half, file.size() - half)));
+    for (const Bytes& wrapped : {image_fixtures::gzip(file), image_fixtures::container(file), twoMembers}) {
         const Decoded unwrapped = decode(wrapped);
         ASSERT_TRUE(unwrapped.ok) << unwrapped.log;
         EXPECT_EQ(unwrapped.image->getFileType(), Image::Format::PNG);
