@@ -9,6 +9,7 @@
 #include "game/Chara.h"
 #include "game/NativeBridge.h"
 #include "game/Scoring.h"
+#include "host/app/Platform.h"
 #include "host/log/EventLog.h"
 #include "tessera/2d/CallFunc.h"
 #include "tessera/2d/CallFuncN.h"
@@ -51,6 +52,12 @@ constexpr int kOfferWallBanners = 3;
 
 constexpr float kHitMarkSeconds = 0.2f;
 
+constexpr const char* kLogoPicture = "vorpin.png";
+constexpr const char* kHomePicture = "homeBtn.png";
+// The exit status of a run whose installation lacks a picture that a screen
+// cannot do without.
+constexpr int kBrokenInstallation = 3;
+
 // The stages whose music loops, faded out as they end.
 constexpr kStage kStagesWithLoopingMusic[] = {kStageRPG, kStageHero, kStageGattai};
 constexpr float kMusicFadePerFrame = 0.006f;
@@ -65,6 +72,18 @@ std::string upperCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char letter) { return static_cast<char>(std::toupper(letter)); });
     return text;
+}
+
+// The home button leads out of every course: no screen goes on without it.
+void endBrokenInstallation(const char* picture) {
+    tessera::log(
+        "AbstractScene: no picture %s can be read from the game's resources: the installation is broken; "
+        "ending",
+        picture);
+    host::Platform* platform = host::Platform::current();
+    if (platform != nullptr) {
+        platform->quit(kBrokenInstallation);
+    }
 }
 
 void onCrossPromotionBanner() {
@@ -96,7 +115,6 @@ bool AbstractScene::init() {
     _session = _appDelegate->getSession();
     _gradeIndex = 0;
     if (!addChrome()) {
-        tessera::log("AbstractScene: the screen's chrome is missing pictures");
         return false;
     }
     _frameCounter = -1;
@@ -104,13 +122,18 @@ bool AbstractScene::init() {
 }
 
 bool AbstractScene::addChrome() {
-    _logo = tessera::Sprite::create("vorpin.png");
-    if (_logo == nullptr) {
-        return false;
+    // The logo only shows at a stage's end: the screens go on without it.
+    _logo = tessera::Sprite::create(kLogoPicture);
+    if (_logo != nullptr) {
+        _logo->setPosition(_winSize.width / 2, _winSize.height / 2 + kLogoRise);
+        _logo->setOpacity(0);
+        addChild(_logo, kLogoZ);
+    } else {
+        tessera::log(
+            "AbstractScene: no picture %s can be read from the game's resources; the screens go on without "
+            "the logo",
+            kLogoPicture);
     }
-    _logo->setPosition(_winSize.width / 2, _winSize.height / 2 + kLogoRise);
-    _logo->setOpacity(0);
-    addChild(_logo, kLogoZ);
 
     addChild(tessera::LayerColor::create(kWhite, _winSize.width, _winSize.height), kBackgroundZ);
     _lowerOverlay = whiteOverlay(_winSize);
@@ -125,9 +148,10 @@ bool AbstractScene::addBar() {
     bar->setPosition(0, 0);
     addChild(bar, kBarZ);
 
-    tessera::Sprite* homeNormal = tessera::Sprite::create("homeBtn.png");
-    tessera::Sprite* homeSelected = tessera::Sprite::create("homeBtn.png");
+    tessera::Sprite* homeNormal = tessera::Sprite::create(kHomePicture);
+    tessera::Sprite* homeSelected = tessera::Sprite::create(kHomePicture);
     if (homeNormal == nullptr || homeSelected == nullptr) {
+        endBrokenInstallation(kHomePicture);
         return false;
     }
     const tessera::Size buttonSize = homeNormal->getContentSize();
@@ -262,12 +286,13 @@ void AbstractScene::finishOnLongTimePassed(float) {
         schedule(TE_SCHEDULE_SELECTOR(AbstractScene::fadeOutBgm));
     }
     gradeReaction(_frameCounter);
-    _logo->setOpacity(255);
     showRank();
     AppDelegate::playEffect("vorpin");
-
-    _logo->runAction(
-        tessera::Sequence::create(tessera::DelayTime::create(3.0f), tessera::FadeOut::create(1.5f)));
+    if (_logo != nullptr) {
+        _logo->setOpacity(255);
+        _logo->runAction(
+            tessera::Sequence::create(tessera::DelayTime::create(3.0f), tessera::FadeOut::create(1.5f)));
+    }
     _upperOverlay->runAction(tessera::Sequence::create(
         tessera::FadeIn::create(2.0f), tessera::DelayTime::create(1.0f),
         tessera::CallFunc::create([this] { _lowerOverlay->setOpacity(255); }), tessera::FadeOut::create(1.5f),

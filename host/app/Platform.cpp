@@ -40,7 +40,7 @@ int Platform::run(ApplicationDelegate& delegate) {
         runRefresh();
     }
     delegate.applicationWillTerminate();
-    return 0;
+    return _exitStatus;
 }
 
 void Platform::launch(ApplicationDelegate& delegate) {

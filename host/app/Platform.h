@@ -61,8 +61,14 @@ public:
     void launch(ApplicationDelegate& delegate);
     // One refresh: wait, events, posted work, display links, observers.
     void runRefresh();
-    // Ends the run after the current refresh.
-    void quit() { _quit = true; }
+    // Ends the run after the current refresh; the program then exits with the
+    // status, or with the first one other than 0 that was asked for.
+    void quit(int exitStatus = 0) {
+        _quit = true;
+        if (_exitStatus == 0) {
+            _exitStatus = exitStatus;
+        }
+    }
     bool hasQuit() const { return _quit; }
 
     Window* keyWindow() const { return _keyWindow; }
@@ -95,6 +101,7 @@ private:
     std::string _serverAddress;
     ApplicationDelegate* _delegate = nullptr;
     bool _quit = false;
+    int _exitStatus = 0;
     Window* _keyWindow = nullptr;
     InterfaceOrientation _statusBarOrientation = InterfaceOrientation::Portrait;
     bool _statusBarHidden = false;

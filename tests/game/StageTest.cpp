@@ -160,6 +160,18 @@ TEST_F(StageTest, AStageLeftAloneEndsAtItsTimeLimitWithRankDAndHandsOverAfterThe
     EXPECT_EQ(runningLayer(), "WhiteTransScene");
 }
 
+// Without its logo picture every screen used to be refused: a dead screen.
+TEST_F(StageTest, WithoutTheLogoPictureAStageStillEndsAndHandsOver) {
+    takeResourceAway("vorpin.png");
+    TestStage* stage = enterStage();
+    ASSERT_TRUE(runUntil([&] { return stage->getFrameCounter() == 5; }, 100));
+    tapCulprit(stage);
+    ASSERT_EQ(ranks().size(), 1u);
+    ASSERT_TRUE(runUntil([&] { return runningLayer() != "testing_support::TestStage"; }, 400));
+    expectAboutFrames(frame() - rankFrame(), 271);
+    EXPECT_EQ(runningLayer(), "WhiteTransScene");
+}
+
 TEST_F(StageTest, BystandersAreKnockedAwayAndCountedOnceEachAndTheStageGoesOn) {
     TestStage* stage = enterStage();
     runFrames(5);

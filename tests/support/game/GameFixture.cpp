@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <typeinfo>
 
 #include "host/headless/HeadlessBackend.h"
@@ -17,6 +18,7 @@
 #include "support/gl/GLTestSurface.h"
 #include "support/host/TestPlatform.h"
 #include "tessera/2d/Scene.h"
+#include "tessera/foundation/FileUtils.h"
 #include "tessera/foundation/UserDefault.h"
 
 namespace testing_support {
@@ -24,8 +26,7 @@ namespace testing_support {
 namespace {
 
 // The shapes in which the engine logs a resource it cannot find.
-constexpr const char* kMissingResourceMarks[] = {"no file named", "no such file", "is missing pictures",
-                                                 "no picture"};
+constexpr const char* kMissingResourceMarks[] = {"no file named", "no such file", "no picture"};
 
 std::string demangled(const char* mangled) {
     int status = 0;
@@ -71,13 +72,45 @@ void GameFixture::TearDown() {
     host::SettingsStore::resetStandard();
     const std::string output = _output->finish();
     std::fputs(output.c_str(), stdout);
-    for (const char* mark : kMissingResourceMarks) {
-        EXPECT_EQ(output.find(mark), std::string::npos) << "the run logged a missing resource:\n" << output;
+    checkResourceReports(output);
+    if (!_resourcesTakenAway.empty()) {
+        tessera::FileUtils::getInstance()->setFilenameLookupDictionary(tessera::ValueMap());
     }
     for (auto& variable : _environment) {
         variable.reset();
     }
     std::filesystem::remove_all(folder);
+}
+
+void GameFixture::takeResourceAway(const std::string& fileName) {
+    _resourcesTakenAway.push_back(fileName);
+    tessera::ValueMap lookup;
+    for (const std::string& name : _resourcesTakenAway) {
+        lookup[name] = tessera::Value(("taken-away-" + name).c_str());
+    }
+    tessera::FileUtils::getInstance()->setFilenameLookupDictionary(lookup);
+}
+
+void GameFixture::checkResourceReports(const std::string& output) const {
+    std::vector<bool> named(_resourcesTakenAway.size(), false);
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        bool takenAway = false;
+        for (size_t index = 0; index < _resourcesTakenAway.size(); ++index) {
+            if (line.find(_resourcesTakenAway[index]) != std::string::npos) {
+                named[index] = true;
+                takenAway = true;
+            }
+        }
+        for (const char* mark : kMissingResourceMarks) {
+            EXPECT_TRUE(takenAway || line.find(mark) == std::string::npos)
+                << "the run logged a missing resource:\n"
+                << output;
+        }
+    }
+    for (size_t index = 0; index < _resourcesTakenAway.size(); ++index) {
+        EXPECT_TRUE(named[index]) << "the run never named " << _resourcesTakenAway[index] << ":\n" << output;
+    }
 }
 
 void GameFixture::launch(const host::DeviceProfile& device, const std::string& script) {

@@ -28,7 +28,8 @@ namespace testing_support {
 // the game sees at the start of the next frame, where a script's touches
 // come), or gives it a script up front.
 //
-// A test fails when its run logged a resource that is missing.
+// A test fails when its run logged a resource that is missing, but for those
+// the test took away itself, which the run must have named.
 class GameFixture : public EngineFixture {
 protected:
     void SetUp() override;
@@ -58,6 +59,10 @@ protected:
     // The middle of the home button.
     tessera::Vec2 homeButtonPoint() const;
 
+    // Takes a picture of the game's own away, as a broken installation would:
+    // the file utilities find no file of that name from now on.
+    void takeResourceAway(const std::string& fileName);
+
     // The class of the running scene's layer ("TitleScene", "WhiteTransScene", ...).
     std::string runningLayer() const;
 
@@ -86,7 +91,10 @@ private:
     static std::string testFolder();
     void sendTouch(host::TouchPhase phase, const tessera::Vec2& point, intptr_t finger);
 
+    void checkResourceReports(const std::string& output) const;
+
     std::vector<std::string> _servicesJournal;
+    std::vector<std::string> _resourcesTakenAway;
     std::unique_ptr<ScopedEnvironment> _environment[5];
     std::unique_ptr<StdoutCapture> _output;
 };
