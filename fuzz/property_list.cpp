@@ -1,16 +1,13 @@
 // Reads arbitrary bytes as a property-list file the way the engine does, as a
 // map and as a vector. A map that was read must come back unchanged after it
-// is written out and read again.
-
-#include <unistd.h>
+// is written out and read again, but for strings cut at a zero character.
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <string>
 
+#include "scratch_folder.h"
 #include "tessera/foundation/FileUtils.h"
 #include "tessera/foundation/Value.h"
 
@@ -20,23 +17,8 @@ using tessera::ValueMap;
 
 namespace {
 
-std::string folder;
 std::string inputPath;
 std::string outputPath;
-
-void removeFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}
-
-bool writeInput(const uint8_t* data, size_t size) {
-    std::FILE* file = std::fopen(inputPath.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    bool written = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
-}
 
 bool sameValue(const Value& left, const Value& right) {
     if (left.getType() != right.getType()) {
@@ -49,7 +31,9 @@ bool sameValue(const Value& left, const Value& right) {
             return left.asDouble() == right.asDouble() ||
                    (std::isnan(left.asDouble()) && std::isnan(right.asDouble()));
         case Value::Type::STRING:
-            return left.asString() == right.asString();
+            // No property list can be written with a zero character in a
+            // string (XML cannot hold one): the text before it is kept.
+            return std::strcmp(left.asString().c_str(), right.asString().c_str()) == 0;
         case Value::Type::VECTOR: {
             const auto& leftVector = left.asValueVector();
             const auto& rightVector = right.asValueVector();
@@ -86,26 +70,14 @@ bool sameValue(const Value& left, const Value& right) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Every written map is flushed to the disk; in memory that costs nothing.
-    std::error_code error;
-    std::string base = std::filesystem::is_directory("/dev/shm", error)
-                           ? std::string("/dev/shm")
-                           : std::filesystem::temp_directory_path().string();
-    std::string pattern = base + "/tessera-fuzz-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    folder = pattern;
+    const std::string& folder = scratch_folder::make();
     inputPath = folder + "/input.plist";
     outputPath = folder + "/output.plist";
-    std::atexit(removeFolder);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!writeInput(data, size)) {
-        std::abort();
-    }
+    scratch_folder::write(inputPath, data, size);
     FileUtils* fileUtils = FileUtils::getInstance();
     fileUtils->getValueVectorFromFile(inputPath);
     ValueMap map = fileUtils->getValueMapFromFile(inputPath);
