@@ -1,12 +1,42 @@
 #include "game/CourseTable.h"
 
-#include "game/BusScene.h"
+#include "game/stages/BusScene.h"
+#include "game/stages/TheatreScene.h"
 
 namespace {
 
-// Each stage's scene comes with the stage itself.
-tessera::Scene* sceneOfBuiltStage(kStage stage) {
-    return stage == kStageBus ? BusScene::createScene() : nullptr;
+struct StageScene {
+    kStage stage;
+    // Null for a stage not built yet, which a course passes over.
+    tessera::Scene* (*createScene)();
+};
+
+// Every stage and the factory of its scene.
+constexpr StageScene kStageScenes[] = {
+    {kStageBus, &BusScene::createScene},
+    {kStageSoccer, nullptr},
+    {kStageTheatre, &TheatreScene::createScene},
+    {kStageReview, nullptr},
+    {kStageRPG, nullptr},
+    {kStageKindaichi, nullptr},
+    {kStageHero, nullptr},
+    {kStageGattai, nullptr},
+    {kStageGate, nullptr},
+    {kStageToilet, nullptr},
+    {kStageGarbage, nullptr},
+    {kStageJikochu, nullptr},
+    {kStageTissue, nullptr},
+    {kStageWakamono, nullptr},
+    {kStageHina, nullptr},
+};
+
+tessera::Scene* sceneOfStage(kStage stage) {
+    for (const StageScene& entry : kStageScenes) {
+        if (entry.stage == stage && entry.createScene != nullptr) {
+            return entry.createScene();
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -22,7 +52,7 @@ const CourseTable& CourseTable::game() {
             {{kStageSoccer, kStageReview, kStageKindaichi, kStageWakamono, kStageJikochu}},
             {{kStageTissue, kStageGarbage, kStageToilet, kStageRPG, kStageGattai}},
         },
-        sceneOfBuiltStage,
+        sceneOfStage,
     };
     return table;
 }

@@ -92,7 +92,8 @@ TEST_F(HelpTest, AFirstLaunchShowsTheHelpThenTheTitleStartsCourseZeroAndPlaysItT
 
     EXPECT_EQ(game.grade, 6);
     const std::string picture = result()->gradePictureName();
-    EXPECT_TRUE(picture == "result_bg_6_0.png" || picture == "result_bg_6_1.png" || picture == "result_bg_6_2.png")
+    EXPECT_TRUE(picture == "result_bg_6_0.png" || picture == "result_bg_6_1.png" ||
+                picture == "result_bg_6_2.png")
         << picture;
     EXPECT_NE(pictureUnder(result()->getChildByTag(ResultScene::kTagResultPage), picture), nullptr);
     EXPECT_NE(pictureUnder(result(), "dlg_get_level_1.png"), nullptr);

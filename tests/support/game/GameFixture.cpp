@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <typeinfo>
 
 #include "host/headless/HeadlessBackend.h"
@@ -14,6 +13,7 @@
 #include "host/services/RecordingServices.h"
 #include "host/storage/SettingsStore.h"
 #include "proj.ios_mac/ios/AppController.h"
+#include "support/game/ResourceReports.h"
 #include "support/game/TestStage.h"
 #include "support/gl/GLTestSurface.h"
 #include "support/host/TestPlatform.h"
@@ -24,9 +24,6 @@
 namespace testing_support {
 
 namespace {
-
-// The shapes in which the engine logs a resource it cannot find.
-constexpr const char* kMissingResourceMarks[] = {"no file named", "no such file", "no picture"};
 
 std::string demangled(const char* mangled) {
     int status = 0;
@@ -92,24 +89,14 @@ void GameFixture::takeResourceAway(const std::string& fileName) {
 }
 
 void GameFixture::checkResourceReports(const std::string& output) const {
-    std::vector<bool> named(_resourcesTakenAway.size(), false);
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        bool takenAway = false;
-        for (size_t index = 0; index < _resourcesTakenAway.size(); ++index) {
-            if (line.find(_resourcesTakenAway[index]) != std::string::npos) {
-                named[index] = true;
-                takenAway = true;
-            }
-        }
-        for (const char* mark : kMissingResourceMarks) {
-            EXPECT_TRUE(takenAway || line.find(mark) == std::string::npos)
-                << "the run logged a missing resource:\n"
-                << output;
-        }
+    for (const std::string& report : missingResourceReports(output)) {
+        const bool takenAway = std::any_of(
+            _resourcesTakenAway.begin(), _resourcesTakenAway.end(),
+            [&report](const std::string& name) { return report.find(name) != std::string::npos; });
+        EXPECT_TRUE(takenAway) << "the run logged a missing resource:\n" << output;
     }
-    for (size_t index = 0; index < _resourcesTakenAway.size(); ++index) {
-        EXPECT_TRUE(named[index]) << "the run never named " << _resourcesTakenAway[index] << ":\n" << output;
+    for (const std::string& name : _resourcesTakenAway) {
+        EXPECT_NE(output.find(name), std::string::npos) << "the run never named " << name << ":\n" << output;
     }
 }
 
@@ -201,13 +188,7 @@ std::vector<LoggedEvent> GameFixture::loggedEvents() const {
 }
 
 std::vector<LoggedEvent> GameFixture::loggedEvents(const std::string& name) const {
-    std::vector<LoggedEvent> found;
-    for (LoggedEvent& event : loggedEvents()) {
-        if (event.name == name) {
-            found.push_back(std::move(event));
-        }
-    }
-    return found;
+    return eventsNamed(loggedEvents(), name);
 }
 
 void GameFixture::startCourse(Level level) {
