@@ -1,10 +1,9 @@
-// Reads a small hostile binary property list through the engine's file
-// utilities, as a lookup dictionary or settings file would be read, and
-// prints the time per read. The list is a few hundred bytes: nested to the
-// deepest level accepted, its bottom arrays each refer twice to the next, so
-// that it expands to thousands of values. Building the values by copying
-// each level's contents into the next costs depth x size; building them in
-// place costs size.
+// Reads a hostile binary property list through the engine's file utilities,
+// as a lookup dictionary or settings file would be read, and prints the time
+// per read. The list is nested to the deepest level accepted, and its bottom
+// arrays each hold the one below twice, so that it holds thousands of
+// values. Building the values by copying each level's contents into the next
+// costs depth x size; building them in place costs size.
 //
 //   property_list_bench [--reads N]
 
@@ -17,7 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "host/storage/PropertyList.h"
 #include "tessera/foundation/FileUtils.h"
@@ -30,42 +29,19 @@ constexpr int kDefaultReads = 20;
 // 2^13 leaves and as many arrays above them, within the expansion limit.
 constexpr int kDoublingLevels = 13;
 
-// A binary property list of the given objects (one-byte references, two-byte
-// offsets), the first object on top.
-std::string binaryPlist(const std::vector<std::vector<unsigned char>>& objects) {
-    std::string bytes = "bplist00";
-    std::vector<size_t> offsets;
-    for (const auto& object : objects) {
-        offsets.push_back(bytes.size());
-        bytes.append(object.begin(), object.end());
-    }
-    const size_t offsetTable = bytes.size();
-    for (size_t offset : offsets) {
-        bytes += static_cast<char>(offset >> 8);
-        bytes += static_cast<char>(offset & 0xFF);
-    }
-    std::string trailer(32, '\0');
-    trailer[6] = 2;
-    trailer[7] = 1;
-    trailer[15] = static_cast<char>(objects.size());
-    trailer[30] = static_cast<char>(offsetTable >> 8);
-    trailer[31] = static_cast<char>(offsetTable & 0xFF);
-    return bytes + trailer;
-}
-
+// Written by libplist, which writes equal objects once: each of the bottom
+// arrays holds the one below it twice, and the file holds each of them once.
 std::string deepSharedList() {
-    std::vector<std::vector<unsigned char>> objects;
-    const int singleLevels = host::kMaxPlistDepth - kDoublingLevels;
+    host::PlistObject list = host::PlistObject::makeString("x");
     for (int level = 0; level < host::kMaxPlistDepth; ++level) {
-        const auto next = static_cast<unsigned char>(level + 1);
-        if (level < singleLevels) {
-            objects.push_back({0xA1, next});
-        } else {
-            objects.push_back({0xA2, next, next});
+        host::PlistObject outer = host::PlistObject::makeArray();
+        outer.elements.push_back(list);
+        if (level < kDoublingLevels) {
+            outer.elements.push_back(list);
         }
+        list = std::move(outer);
     }
-    objects.push_back({0x51, 'x'});
-    return binaryPlist(objects);
+    return host::serializePlist(list, host::PlistFormat::Binary);
 }
 
 int readsAsked(int argc, char** argv) {
@@ -100,7 +76,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "property_list_bench: the list was not read\n");
         return 1;
     }
-    std::printf("a %zu-byte list, %d levels deep, expanding to %d values: %.3f ms a read\n", list.size(),
+    std::printf("a %zu-byte list, %d levels deep, holding %d values: %.3f ms a read\n", list.size(),
                 host::kMaxPlistDepth, (2 << kDoublingLevels) + host::kMaxPlistDepth - kDoublingLevels - 1,
                 seconds * 1000.0 / reads);
     return 0;
