@@ -1,8 +1,8 @@
 #include "tessera/foundation/Director.h"
 
+#include <GLES2/gl2.h>
 #include <cfloat>
 #include <string>
-#include <GLES2/gl2.h>
 
 #include "tessera/2d/ActionManager.h"
 #include "tessera/2d/AnimationCache.h"
@@ -15,8 +15,9 @@
 #include "tessera/2d/Texture2D.h"
 #include "tessera/2d/TextureCache.h"
 #include "tessera/2d/TransitionScene.h"
-#include "tessera/foundation/Configuration.h"
 #include "tessera/2d/platform/ios/GLView.h"
+#include "tessera/foundation/Configuration.h"
+#include "tessera/foundation/Console.h"
 #include "tessera/foundation/DisplayLinkDirector.h"
 #include "tessera/foundation/EventCustom.h"
 #include "tessera/foundation/EventDispatcher.h"
@@ -44,12 +45,10 @@ constexpr float kOrthographicDepth = 1024.0f;
 
 Director* Director::s_sharedDirector = nullptr;
 
-Director* Director::getInstance() {
-    if (s_sharedDirector == nullptr) {
-        // Published before init, so code that init runs finds the director being built.
-        s_sharedDirector = new DisplayLinkDirector();
-        s_sharedDirector->init();
-    }
+Director* Director::createInstance() {
+    // Published before init, so code that init runs finds the director being built.
+    s_sharedDirector = new DisplayLinkDirector();
+    s_sharedDirector->init();
     return s_sharedDirector;
 }
 
@@ -84,6 +83,8 @@ bool Director::init() {
     _eventProjectionChanged = newDirectorEvent("director_projection_changed");
     _textureCache = new TextureCache();
     _renderer = new Renderer();
+    _console = new Console();
+    Console::setLogConsole(_console);
     return true;
 }
 
@@ -138,6 +139,7 @@ Director::~Director() {
     delete _eventAfterVisit;
     delete _eventAfterUpdate;
     delete _renderer;
+    delete _console;
     _eventDispatcher->release();
     PoolManager::destroyInstance();
     s_sharedDirector = nullptr;
@@ -410,7 +412,9 @@ void Director::resume() {
     _nextDeltaTimeZero = true;
 }
 
-void Director::end() { _purgeDirectorInNextLoop = true; }
+void Director::end() {
+    _purgeDirectorInNextLoop = true;
+}
 
 void Director::purgeDirector() {
     _scheduler->unscheduleAll();

@@ -9,6 +9,7 @@
 namespace tessera {
 
 class ActionManager;
+class Console;
 class EventCustom;
 class EventDispatcher;
 class GLView;
@@ -17,14 +18,17 @@ class Scene;
 class Scheduler;
 class TextureCache;
 
-// Runs the engine: owns the scheduler, the action manager and the texture
-// cache, holds the scene stack with the running and the pending scene, and
-// steps one frame per display-link tick.
+// Runs the engine: owns the scheduler, the action manager, the texture cache
+// and the debug console, holds the scene stack with the running and the
+// pending scene, and steps one frame per display-link tick.
 class Director : public Ref {
 public:
     enum class Projection { _2D = 0, _3D = 1, CUSTOM = 2 };
 
-    static Director* getInstance();
+    // Inline, as every sprite's culling test asks it for the window size.
+    static Director* getInstance() {
+        return s_sharedDirector != nullptr ? s_sharedDirector : createInstance();
+    }
 
     ~Director() override;
 
@@ -71,6 +75,7 @@ public:
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
     Renderer* getRenderer() const { return _renderer; }
     TextureCache* getTextureCache() const { return _textureCache; }
+    Console* getConsole() const { return _console; }
     Scene* getRunningScene() const { return _runningScene; }
     // Whether the scene being replaced gets cleanup at the switch.
     bool isSendCleanupToScene() const { return _sendCleanupToScene; }
@@ -117,11 +122,13 @@ protected:
     Size _winSizeInPoints;
     float _contentScaleFactor = 1.0f;
     Renderer* _renderer = nullptr;
+    Console* _console = nullptr;
 
 private:
     // A new design resolution sets the window size and rebuilds what depends on it.
     friend class GLViewProtocol;
 
+    static Director* createInstance();
     void createStatsLabel();
     EventCustom* newDirectorEvent(const char* eventName);
 
