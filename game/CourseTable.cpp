@@ -1,6 +1,9 @@
 #include "game/CourseTable.h"
 
 #include "game/stages/BusScene.h"
+#include "game/stages/GateScene.h"
+#include "game/stages/HeroScene.h"
+#include "game/stages/HinaScene.h"
 #include "game/stages/TheatreScene.h"
 
 namespace {
@@ -19,15 +22,15 @@ constexpr StageScene kStageScenes[] = {
     {kStageReview, nullptr},
     {kStageRPG, nullptr},
     {kStageKindaichi, nullptr},
-    {kStageHero, nullptr},
+    {kStageHero, &HeroScene::createScene},
     {kStageGattai, nullptr},
-    {kStageGate, nullptr},
+    {kStageGate, &GateScene::createScene},
     {kStageToilet, nullptr},
     {kStageGarbage, nullptr},
     {kStageJikochu, nullptr},
     {kStageTissue, nullptr},
     {kStageWakamono, nullptr},
-    {kStageHina, nullptr},
+    {kStageHina, &HinaScene::createScene},
 };
 
 tessera::Scene* sceneOfStage(kStage stage) {

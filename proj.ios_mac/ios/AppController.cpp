@@ -26,7 +26,8 @@ constexpr int kAnalyticsVerboseLogLevel = 4;
 
 }  // namespace
 
-AppController::AppController(int courseToStart) : _courseToStart(courseToStart) {}
+AppController::AppController(int courseToStart, bool displayStats)
+    : _courseToStart(courseToStart), _displayStats(displayStats) {}
 
 AppController::~AppController() = default;
 
@@ -49,6 +50,10 @@ bool AppController::applicationDidFinishLaunchingWithOptions() {
     tessera::Director::getInstance()->setOpenGLView(tessera::GLView::createWithEAGLView(eaglView));
 
     tessera::Application::getInstance()->run();
+    // After the game's launch, which turns them off.
+    if (_displayStats) {
+        tessera::Director::getInstance()->setDisplayStats(true);
+    }
 
     // The outside services start only once the engine runs.
     sendLaunchEvent();

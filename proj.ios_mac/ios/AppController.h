@@ -17,8 +17,9 @@ class RootViewController;
 class AppController : public host::ApplicationDelegate {
 public:
     // With a course (0 to 2), the game starts at that course's first card
-    // instead of its title: the runner's way to a stage.
-    explicit AppController(int courseToStart = -1);
+    // instead of its title: the runner's way to a stage. With the statistics
+    // the engine's frame rate and draw counts are drawn over the game.
+    explicit AppController(int courseToStart = -1, bool displayStats = false);
     ~AppController() override;
     AppController(const AppController&) = delete;
     AppController& operator=(const AppController&) = delete;
@@ -44,4 +45,5 @@ private:
     std::unique_ptr<host::Window> _window;
     RunLog _runLog;
     int _courseToStart;
+    bool _displayStats;
 };

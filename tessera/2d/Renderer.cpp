@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "tessera/2d/BatchCommand.h"
 #include "tessera/2d/CustomCommand.h"
 #include "tessera/2d/GLExtensions.h"
 #include "tessera/2d/GLProgram.h"
@@ -13,6 +14,7 @@
 #include "tessera/2d/GroupCommand.h"
 #include "tessera/2d/GroupCommandManager.h"
 #include "tessera/2d/QuadCommand.h"
+#include "tessera/2d/QuadVertices.h"
 #include "tessera/foundation/Configuration.h"
 #include "tessera/foundation/Log.h"
 #include "tessera/foundation/tmVec3.h"
@@ -22,7 +24,6 @@ namespace tessera {
 namespace {
 
 constexpr size_t kBatchedCommandsReserve = 64;
-constexpr GLsizei kVertexStride = sizeof(V3F_C4B_T2F);
 constexpr int kIndicesPerQuad = 6;
 
 const GLvoid* bufferOffset(size_t bytes) {
@@ -127,16 +128,7 @@ void Renderer::initGLView() {
 }
 
 void Renderer::setupIndices() {
-    for (int quad = 0; quad < VBO_SIZE; ++quad) {
-        const auto first = static_cast<GLushort>(quad * 4);
-        GLushort* indices = &_indices[quad * kIndicesPerQuad];
-        indices[0] = first;
-        indices[1] = static_cast<GLushort>(first + 1);
-        indices[2] = static_cast<GLushort>(first + 2);
-        indices[3] = static_cast<GLushort>(first + 3);
-        indices[4] = static_cast<GLushort>(first + 2);
-        indices[5] = static_cast<GLushort>(first + 1);
-    }
+    fillQuadIndices(_indices, VBO_SIZE);
 }
 
 void Renderer::setupBuffer() {
@@ -146,15 +138,6 @@ void Renderer::setupBuffer() {
         glGenBuffers(2, _buffersVBO);
         setupVBO();
     }
-}
-
-void Renderer::setVertexAttribPointers() {
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, kVertexStride,
-                          bufferOffset(offsetof(V3F_C4B_T2F, vertices)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride,
-                          bufferOffset(offsetof(V3F_C4B_T2F, colors)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, kVertexStride,
-                          bufferOffset(offsetof(V3F_C4B_T2F, texCoords)));
 }
 
 void Renderer::setupVBOAndVAO() {
@@ -168,7 +151,7 @@ void Renderer::setupVBOAndVAO() {
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
-    setVertexAttribPointers();
+    setQuadVertexAttribPointers();
 
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_indices), _indices, GL_STATIC_DRAW);
@@ -261,6 +244,10 @@ inline void Renderer::visitCommand(RenderCommand* command) {
         case RenderCommand::Type::CUSTOM_COMMAND:
             flush();
             static_cast<CustomCommand*>(command)->execute();
+            break;
+        case RenderCommand::Type::BATCH_COMMAND:
+            flush();
+            static_cast<BatchCommand*>(command)->execute();
             break;
         case RenderCommand::Type::GROUP_COMMAND:
             flush();
@@ -371,7 +358,7 @@ void Renderer::uploadBatchedQuads() {
         glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
         glBufferData(GL_ARRAY_BUFFER, bytes, _quads, GL_DYNAMIC_DRAW);
         GL::enableVertexAttribs(GLProgram::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
-        setVertexAttribPointers();
+        setQuadVertexAttribPointers();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
     }
 }

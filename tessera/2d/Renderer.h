@@ -89,7 +89,6 @@ private:
     void setupBuffer();
     void setupVBOAndVAO();
     void setupVBO();
-    void setVertexAttribPointers();
 
     void visitRenderQueue(int32_t groupID);
     void visitCommand(RenderCommand* command);

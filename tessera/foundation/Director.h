@@ -13,6 +13,7 @@ class Console;
 class EventCustom;
 class EventDispatcher;
 class GLView;
+class LabelAtlas;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -84,6 +85,8 @@ public:
     float getDeltaTime() const { return _deltaTime; }
     unsigned int getTotalFrames() const { return _totalFrames; }
     bool isDisplayStats() const { return _displayStats; }
+    // Frames per second with seconds per frame, draw calls and vertices,
+    // drawn in the bottom-left corner over every frame.
     void setDisplayStats(bool displayStats) { _displayStats = displayStats; }
     Projection getProjection() const { return _projection; }
     float getContentScaleFactor() const { return _contentScaleFactor; }
@@ -109,8 +112,16 @@ protected:
     double _animationInterval = 0.0;
     double _oldAnimationInterval = 0.0;
     bool _displayStats = false;
+    float _accumDt = 0.0f;
+    float _frameRate = 0.0f;
+    LabelAtlas* _FPSLabel = nullptr;
+    LabelAtlas* _drawnBatchesLabel = nullptr;
+    LabelAtlas* _drawnVerticesLabel = nullptr;
     bool _paused = false;
     unsigned int _totalFrames = 0;
+    unsigned int _frames = 0;
+    // Measured after the swap.
+    float _secondsPerFrame = 0.0f;
     Scene* _runningScene = nullptr;
     // Held by the scene stack, not through this field.
     Scene* _nextScene = nullptr;
@@ -130,7 +141,16 @@ private:
 
     static Director* createInstance();
     void createStatsLabel();
+    void releaseStatsLabels();
+    void showStats();
+    // Seconds from the last update to now, as the delta time counts them.
+    float secondsSinceLastUpdate() const;
     EventCustom* newDirectorEvent(const char* eventName);
+
+    // The counts the statistics show now: a label's text is rebuilt only
+    // when its count changes.
+    unsigned long _shownDrawnBatches = 0;
+    unsigned long _shownDrawnVertices = 0;
 
     static Director* s_sharedDirector;
 };

@@ -6,6 +6,9 @@
 #include "game/AppDelegate.h"
 #include "game/Chara.h"
 #include "game/stages/BusScene.h"
+#include "game/stages/GateScene.h"
+#include "game/stages/HeroScene.h"
+#include "game/stages/HinaScene.h"
 #include "support/game/StageFixture.h"
 
 namespace {
@@ -42,12 +45,40 @@ Chara* spectatorRightOfTheCulprit(AbstractScene* stage) {
     return nullptr;
 }
 
+// The first passenger always holds a ticket.
+Chara* firstPassenger(AbstractScene* stage) {
+    return static_cast<GateScene*>(stage)->getPassenger();
+}
+
+// The monsters are tagged 1 to 8.
+Chara* monsterAfterTheCulprit(AbstractScene* stage) {
+    auto* hero = static_cast<HeroScene*>(stage);
+    for (int tag = 1; tag <= 8; ++tag) {
+        if (hero->getMonster(tag)->isCulprit()) {
+            return hero->getMonster(tag % 8 + 1);
+        }
+    }
+    return nullptr;
+}
+
+Chara* parentBird(AbstractScene* stage) {
+    return static_cast<HinaScene*>(stage)->getParentBird();
+}
+
 const StageRules kStages[] = {
     // The last in the queue has arrived by 1.6 s; the queue-jumper waits from
     // 2.6 s and pushes in 4.8 s in at the earliest.
     {"Bus", kStageBus, lastInTheQueue, 120, 179, 599},
     // The phone rings 3 s in at the earliest.
     {"Theatre", kStageTheatre, spectatorRightOfTheCulprit, 30, 60, 599},
+    // The first passenger stands at the reader 0.6 to 0.8 s in; the counter
+    // starts with the first watermelon, before anyone can touch it.
+    {"Gate", kStageGate, firstPassenger, 40, -1, 599},
+    // The monsters have all landed by 1.6 s; the culprit attacks 4.8 s in.
+    {"Hero", kStageHero, monsterAfterTheCulprit, 120, 180, 599},
+    // The counter starts at entry: only a touch in the stage's first frames
+    // finds it before its first count.
+    {"Hina", kStageHina, parentBird, 30, 0, 599},
 };
 
 class StageRulesTest : public testing_support::StageFixture,
@@ -142,7 +173,9 @@ TEST_P(StageRulesTest, ABystanderTouchedIsKnockedOnceAndCountsOneKnockAndTheStag
     EXPECT_EQ(knocks().back().text("culprit"), "false");
     EXPECT_EQ(knocks().back().text("image"), bystander->getImageName());
     runFrames(40);
-    EXPECT_TRUE(bystander->isDone());
+    // Its flight over; or, where a stage brings a knocked character back
+    // once its flight is over, back.
+    EXPECT_TRUE(bystander->isDone() || !bystander->isKnocked());
     EXPECT_EQ(runningStage(), stage);
     EXPECT_TRUE(ranks().empty());
 }

@@ -9,6 +9,7 @@
 #include "game/Chara.h"
 #include "support/game/SceneQueries.h"
 #include "support/game/StageFixture.h"
+#include "support/game/StageScreens.h"
 #include "tessera/2d/Sprite.h"
 
 namespace {
@@ -72,16 +73,7 @@ protected:
     }
 };
 
-struct Screen {
-    const char* name;
-    const host::DeviceProfile& (*device)();
-    float width;
-};
-
-class TheatreLayoutTest : public TheatreSceneTest, public ::testing::WithParamInterface<Screen> {
-protected:
-    const host::DeviceProfile& device() const override { return GetParam().device(); }
-};
+class TheatreLayoutTest : public testing_support::OnStageScreen<TheatreSceneTest> {};
 
 TEST_P(TheatreLayoutTest, TheFilmHangsOverTwoSlopingRowsOfSpectatorsOneOfThemTheCulprit) {
     TheatreScene* stage = enterTheatre();
@@ -133,11 +125,8 @@ TEST_P(TheatreLayoutTest, TheFilmHangsOverTwoSlopingRowsOfSpectatorsOneOfThemThe
               std::vector<std::string>({"preloadEffect phone.aif"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, TheatreLayoutTest,
-                         ::testing::Values(Screen{"FourInch", host::DeviceProfile::fourInchPhone, 1136.0f},
-                                           Screen{"ThreeAndAHalfInch",
-                                                  host::DeviceProfile::threeAndAHalfInchPhone, 960.0f}),
-                         [](const ::testing::TestParamInfo<Screen>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Screens, TheatreLayoutTest, ::testing::ValuesIn(testing_support::kStageScreens),
+                         testing_support::stageScreenName);
 
 TEST_F(TheatreSceneTest, TheFilmFlickersAndBothItsPicturesChangeTogetherEveryThreeSeconds) {
     TheatreScene* stage = enterTheatre();
@@ -284,18 +273,6 @@ TEST_F(TheatreSceneTest, TheNearRowTheFilmAndTheBackgroundAreNeverHit) {
     }
     EXPECT_TRUE(knocks().empty());
     EXPECT_EQ(game.knockCount, 0);
-}
-
-TEST_F(TheatreSceneTest, TheRingIsLetGoWithTheStage) {
-    ASSERT_NE(enterTheatre(), nullptr);
-    ASSERT_TRUE(runUntilCounterReads(5));
-    touch(culprit());
-    EXPECT_TRUE(audio.callsStartingWith("unloadEffect").empty());
-
-    ASSERT_TRUE(runUntil([&] { return runningLayer() == "WhiteTransScene"; }, 400));
-    runFrame();
-
-    EXPECT_EQ(audio.callsStartingWith("unloadEffect"), std::vector<std::string>({"unloadEffect phone.aif"}));
 }
 
 }  // namespace
