@@ -9,10 +9,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "host/storage/SettingsStore.h"
-#include "scratch_folder.h"
+#include "input_file.h"
 #include "tessera/foundation/FileUtils.h"
 #include "tessera/foundation/UserDefault.h"
 
@@ -25,7 +26,8 @@ std::string legacyPath;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const std::string& folder = scratch_folder::make();
+    input_file::makeFolder();
+    const std::string& folder = input_file::folder();
     setenv("XDG_CACHE_HOME", (folder + "/cache").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
@@ -36,8 +38,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tessera::UserDefault::destroyInstance();
     host::SettingsStore::resetStandard();
-    scratch_folder::remove();
-    scratch_folder::write(legacyPath, data, size);
+    // The settings moved by the input before are not kept.
+    std::filesystem::remove_all(input_file::folder());
+    std::filesystem::create_directories(std::filesystem::path(legacyPath).parent_path());
+    input_file::write(legacyPath, data, size);
     tessera::UserDefault* userDefault = tessera::UserDefault::getInstance();
     for (const char* key : kKeys) {
         userDefault->getBoolForKey(key, true);

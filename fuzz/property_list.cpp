@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "scratch_folder.h"
+#include "input_file.h"
 #include "tessera/foundation/FileUtils.h"
 #include "tessera/foundation/Value.h"
 
@@ -70,14 +70,15 @@ bool sameValue(const Value& left, const Value& right) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const std::string& folder = scratch_folder::make();
-    inputPath = folder + "/input.plist";
-    outputPath = folder + "/output.plist";
+    // Every written map is flushed to the disk; in memory that costs nothing.
+    input_file::makeFolder();
+    inputPath = input_file::pathOf("input.plist");
+    outputPath = input_file::pathOf("output.plist");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    scratch_folder::write(inputPath, data, size);
+    input_file::write(inputPath, data, size);
     FileUtils* fileUtils = FileUtils::getInstance();
     fileUtils->getValueVectorFromFile(inputPath);
     ValueMap map = fileUtils->getValueMapFromFile(inputPath);

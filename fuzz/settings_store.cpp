@@ -5,11 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "host/storage/SettingsStore.h"
-#include "scratch_folder.h"
+#include "input_file.h"
 
 namespace {
 
@@ -18,13 +19,16 @@ std::string settingsPath;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    settingsPath = scratch_folder::make() + "/" + host::SettingsStore::kFileName;
+    input_file::makeFolder();
+    settingsPath = input_file::pathOf(host::SettingsStore::kFileName);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    scratch_folder::remove();
-    scratch_folder::write(settingsPath, data, size);
+    // A file that was set aside is not kept.
+    std::filesystem::remove_all(input_file::folder());
+    std::filesystem::create_directories(input_file::folder());
+    input_file::write(settingsPath, data, size);
     {
         host::SettingsStore store(settingsPath);
         store.hasObjectForKey("sound");

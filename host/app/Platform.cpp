@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/app/ApplicationDelegate.h"
+#include "host/app/NotificationCenter.h"
 #include "host/log/EventLog.h"
 #include "host/log/PlatformLog.h"
 #include "host/ui/View.h"
@@ -40,6 +41,7 @@ int Platform::run(ApplicationDelegate& delegate) {
         runRefresh();
     }
     delegate.applicationWillTerminate();
+    NotificationCenter::defaultCenter().postNotification(kApplicationWillTerminateNotification);
     return _exitStatus;
 }
 
@@ -52,6 +54,7 @@ void Platform::launch(ApplicationDelegate& delegate) {
         _keyWindow->layoutIfNeeded();
     }
     delegate.applicationDidBecomeActive();
+    NotificationCenter::defaultCenter().postNotification(kApplicationDidBecomeActiveNotification);
     _backend->deliverEvents(0, *this);
     _runLoop.runTasks();
     _backend->finishRefresh(0, *this);
@@ -104,9 +107,11 @@ void Platform::sendLifecycleEvent(LifecycleEvent event) {
     switch (event) {
         case LifecycleEvent::BecomeActive:
             _delegate->applicationDidBecomeActive();
+            NotificationCenter::defaultCenter().postNotification(kApplicationDidBecomeActiveNotification);
             break;
         case LifecycleEvent::ResignActive:
             _delegate->applicationWillResignActive();
+            NotificationCenter::defaultCenter().postNotification(kApplicationWillResignActiveNotification);
             break;
         case LifecycleEvent::EnterBackground:
             _delegate->applicationDidEnterBackground();
