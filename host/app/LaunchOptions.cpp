@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "host/app/ServiceSettings.h"
+
 namespace host {
 
 namespace {
@@ -21,15 +23,6 @@ constexpr Setting kLog{"--log", "TESSERA_LOG"};
 constexpr Setting kCourse{"--course", "TESSERA_COURSE"};
 constexpr Setting kServer{"--server", "TESSERA_SERVER"};
 constexpr Setting kSettings[] = {kBackend, kDevice, kFrames, kScript, kFramesFolder, kLog, kCourse, kServer};
-
-bool startsWith(const std::string& text, const std::string& start) {
-    return text.compare(0, start.size(), start) == 0;
-}
-
-// The game appends its paths to the address as they are.
-bool isServerAddress(const std::string& value) {
-    return (startsWith(value, "http://") || startsWith(value, "https://")) && value.back() == '/';
-}
 
 bool apply(const Setting& setting, const std::string& value, LaunchOptions* options, std::string* error) {
     const std::string flag = setting.flag;

@@ -39,6 +39,12 @@ JsonLine& JsonLine::add(const std::string& key, const std::string& value) {
     return *this;
 }
 
+JsonLine& JsonLine::add(const std::string& key, const JsonLine& object) {
+    addKey(key);
+    _members += object.str();
+    return *this;
+}
+
 void JsonLine::addKey(const std::string& key) {
     if (!_members.empty()) {
         _members += ",";

@@ -15,6 +15,8 @@ public:
     JsonLine& add(const std::string& key, bool value);
     JsonLine& add(const std::string& key, const std::string& value);
     JsonLine& add(const std::string& key, const char* value) { return add(key, std::string(value)); }
+    // A nested object.
+    JsonLine& add(const std::string& key, const JsonLine& object);
 
     // The object, without a newline.
     std::string str() const { return "{" + _members + "}"; }

@@ -12,6 +12,7 @@
 #include "host/services/LocalAdNetworkClient.h"
 #include "host/services/LocalAnalyticsClient.h"
 #include "host/services/LocalCrashReporter.h"
+#include "host/services/ServiceLog.h"
 #include "host/storage/StateDirectory.h"
 
 namespace {
@@ -68,20 +69,33 @@ TEST_F(LocalServicesTest, TheAdNetworkAnswersAnEventItCannotRecordWithAnError) {
     EXPECT_EQ(answers.rfind("cannot make " + folder + "/file", 0), 0u) << answers;
 }
 
-TEST_F(LocalServicesTest, TheAnalyticsRecordTheirTracker) {
-    host::LocalAnalyticsClient analytics(folder + "/analytics.jsonl");
+TEST_F(LocalServicesTest, TheAnalyticsRecordTheirTrackerAndHitsAndEchoThemToTheServiceLogWhenVerbose) {
+    host::FileServiceLog log(folder + "/services.log");
+    host::LocalAnalyticsClient analytics(folder + "/analytics.jsonl", log);
     analytics.setDispatchInterval(20);
     analytics.createTracker("UA-00000000-0");
+    analytics.setLogLevel(4);
+    analytics.sendScreenView("title_imp");
+    analytics.sendEvent("title", "twitter", "twitter", 1);
 
+    const std::string screenView =
+        "{\"time\":1700000000,\"event\":\"screen_view\",\"screen_name\":\"title_imp\"}";
+    const std::string event =
+        "{\"time\":1700000000,\"event\":\"event\",\"category\":\"title\",\"action\":\"twitter\","
+        "\"label\":\"twitter\",\"value\":1}";
     EXPECT_EQ(contents(folder + "/analytics.jsonl"),
-              "{\"time\":1700000000,\"event\":\"tracker\",\"tracking_id\":\"UA-00000000-0\"}\n");
+              "{\"time\":1700000000,\"event\":\"tracker\",\"tracking_id\":\"UA-00000000-0\"}\n" + screenView +
+                  "\n" + event + "\n");
+    EXPECT_EQ(contents(folder + "/services.log"),
+              "1700000000.000 analytics: " + screenView + "\n1700000000.000 analytics: " + event + "\n");
 }
 
 TEST_F(LocalServicesTest, AnUncaughtExceptionIsRecordedBeforeTheProgramEnds) {
     const std::string log = folder + "/analytics.jsonl";
     EXPECT_DEATH(
         {
-            host::LocalAnalyticsClient analytics(log);
+            host::FileServiceLog serviceLog(folder + "/services.log");
+            host::LocalAnalyticsClient analytics(log, serviceLog);
             analytics.setTrackUncaughtExceptions(true);
             try {
                 throw std::runtime_error("boom");

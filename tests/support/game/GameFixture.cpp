@@ -10,11 +10,11 @@
 
 #include "host/headless/HeadlessBackend.h"
 #include "host/log/EventLog.h"
-#include "host/services/RecordingServices.h"
 #include "host/storage/SettingsStore.h"
 #include "proj.ios_mac/ios/AppController.h"
 #include "support/game/TestStage.h"
 #include "support/gl/GLTestSurface.h"
+#include "support/host/RecordingServices.h"
 #include "support/host/TestPlatform.h"
 #include "tessera/2d/Scene.h"
 #include "tessera/foundation/UserDefault.h"
@@ -85,10 +85,16 @@ void GameFixture::launch(const host::DeviceProfile& device, const std::string& s
     std::string error;
     ASSERT_TRUE(host::Script::parse(script, "script", &options.script, &error)) << error;
     platform = makeTestPlatform(clock, TestSurfaces::Shared, device, std::move(options));
-    platform->setServices(host::recordingServices(_servicesJournal));
-    platform->setServerAddress(serverAddress);
+    journal.clear();
+    host::Services services = recordingServices(journal);
+    adNetwork = static_cast<RecordingAdNetworkClient*>(services.adNetwork.get());
+    urlOpener = static_cast<RecordingUrlOpener*>(services.urlOpener.get());
+    notifications = static_cast<RecordingNotifications*>(services.notifications.get());
+    platform->setServices(std::move(services));
+    platform->setSettings(settings);
     controller = std::make_unique<AppController>();
     platform->launch(*controller);
+    bridge.interpose();
 }
 
 void GameFixture::launchToTitle() {
@@ -161,6 +167,16 @@ std::string GameFixture::runningLayer() const {
     }
     const tessera::Node& layer = *scene->getChildren().at(0);
     return demangled(typeid(layer).name());
+}
+
+std::vector<std::string> GameFixture::servicesJournal(const std::string& prefix) const {
+    std::vector<std::string> found;
+    for (const std::string& line : journal) {
+        if (line.compare(0, prefix.size(), prefix) == 0) {
+            found.push_back(line);
+        }
+    }
+    return found;
 }
 
 std::vector<LoggedEvent> GameFixture::loggedEvents() const {
