@@ -89,8 +89,9 @@ public:
     // Oldest first.
     const std::deque<AlertView>& openAlerts() const { return _openAlerts; }
     // Answers the oldest open alert with the button (logged as
-    // "alert_button"); its delegate hears of it at the next refresh. False,
-    // with the reason, when no alert is open or it has no such button.
+    // "alert_button"); its delegate hears of it with the run loop's posted
+    // work. False, with the reason, when no alert is open or it has no such
+    // button.
     bool answerAlert(int buttonIndex, std::string* error);
 
     // The progress indicator: while shown, touches that begin go nowhere,

@@ -45,10 +45,11 @@ constexpr Setting kSettings[] = {
     {"tweet_address", "TESSERA_TWEET_ADDRESS", &ServiceSettings::tweetAddress, isTweetAddress,
      "an absolute address holding %@ for the text"},
     {"crash_reporter_key", "TESSERA_CRASH_REPORTER_KEY", &ServiceSettings::crashReporterKey, isIdentifier,
-     "not empty"},
+     "a text that is not empty"},
     {"analytics_tracking_id", "TESSERA_ANALYTICS_TRACKING_ID", &ServiceSettings::analyticsTrackingId,
-     isIdentifier, "not empty"},
-    {"ad_wall_site_id", "TESSERA_AD_WALL_SITE_ID", &ServiceSettings::adWallSiteId, isIdentifier, "not empty"},
+     isIdentifier, "a text that is not empty"},
+    {"ad_wall_site_id", "TESSERA_AD_WALL_SITE_ID", &ServiceSettings::adWallSiteId, isIdentifier,
+     "a text that is not empty"},
 };
 
 void apply(const Setting& setting, const std::string& value, const std::string& source,

@@ -10,6 +10,7 @@
 #include "host/clock/Clock.h"
 #include "host/clock/FakeClock.h"
 #include "host/services/LocalAdNetworkClient.h"
+#include "host/services/LocalAdWallClient.h"
 #include "host/services/LocalAnalyticsClient.h"
 #include "host/services/LocalCrashReporter.h"
 #include "host/services/ServiceLog.h"
@@ -55,6 +56,63 @@ TEST_F(LocalServicesTest, TheAdNetworkRecordsEachEventAndAnswersAtOnceWithNoPage
     EXPECT_EQ(answers, "launched, resumed");
     EXPECT_EQ(contents(folder + "/state/ad-network.jsonl"),
               "{\"time\":1700000000,\"event\":\"launch\"}\n{\"time\":1700000000.5,\"event\":\"resume\"}\n");
+}
+
+TEST_F(LocalServicesTest, TheAdNetworkRecordsCustomEventsWithTheirPayloadAndItsViewsReceiveAtOnce) {
+    host::LocalAdNetworkClient client(folder + "/ad-network.jsonl");
+    std::string answers;
+    host::AdViewCallbacks callbacks;
+    callbacks.received = [&] { answers += "received "; };
+    callbacks.failed = [&](const std::string& error) { answers += "failed " + error; };
+
+    client.sendEvent(
+        "title_imp", {{"", ""}}, [&] { answers += "sent "; },
+        [&](const std::string& error) { answers += error; });
+    client.sendEvent(
+        "two", {{"b", "2"}, {"a", "\"1\""}}, [&] { answers += "sent "; },
+        [&](const std::string& error) { answers += error; });
+    client.createIconListView(0, callbacks)->load();
+    client.createPopupDialog(1, callbacks)->load();
+
+    EXPECT_EQ(answers, "sent sent received received ");
+    EXPECT_EQ(contents(folder + "/ad-network.jsonl"),
+              "{\"time\":1700000000,\"event\":\"custom\",\"id\":\"title_imp\",\"payload\":{\"\":\"\"}}\n"
+              "{\"time\":1700000000,\"event\":\"custom\",\"id\":\"two\",\"payload\":{\"a\":\"\\\"1\\\"\","
+              "\"b\":\"2\"}}\n");
+}
+
+TEST_F(LocalServicesTest, TheAdWallRecordsEachCall) {
+    host::FileServiceLog log(folder + "/services.log");
+    host::LocalAdWallClient wall(folder + "/ad-wall.jsonl", log);
+
+    wall.activate("0000", false, false, false);
+    wall.startBackgroundTask();
+    wall.showWall("0000");
+
+    EXPECT_EQ(
+        contents(folder + "/ad-wall.jsonl"),
+        "{\"time\":1700000000,\"event\":\"activate\",\"site_id\":\"0000\",\"custom\":false,\"icon\":false,"
+        "\"popup\":false}\n"
+        "{\"time\":1700000000,\"event\":\"background_task\"}\n"
+        "{\"time\":1700000000,\"event\":\"show_wall\",\"site_id\":\"0000\"}\n");
+}
+
+TEST_F(LocalServicesTest, TheServiceLogKeepsItsLinesOffTheTerminalUnlessItCannotWriteThem) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/file") << "in the way";
+    host::FileServiceLog log(folder + "/services.log");
+    host::FileServiceLog blocked(folder + "/file/services.log");
+    ::testing::internal::CaptureStderr();
+
+    log.print("sendResumeEvent %s", "Success");
+    clock.advanceTicks(1);
+    log.write("second");
+    blocked.write("sendResumeEvent Success");
+
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(contents(folder + "/services.log"),
+              "1700000000.000 sendResumeEvent Success\n1700000000.017 second\n");
+    EXPECT_EQ(logged.rfind("sendResumeEvent Success (cannot make " + folder + "/file", 0), 0u) << logged;
 }
 
 TEST_F(LocalServicesTest, TheAdNetworkAnswersAnEventItCannotRecordWithAnError) {
