@@ -13,6 +13,15 @@ namespace host {
 
 namespace {
 
+// The alerts' colours: the game's dark bar, white text, grey buttons.
+const SDL_MessageBoxColorScheme kAlertColours{{
+    {51, 51, 51},     // background
+    {255, 255, 255},  // text
+    {160, 160, 160},  // button border
+    {90, 90, 90},     // button background
+    {130, 130, 130},  // button selected
+}};
+
 int millisecondsUntil(RealRefreshClock::TimePoint deadline) {
     const auto left = deadline - std::chrono::steady_clock::now();
     return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
@@ -121,7 +130,7 @@ void WindowBackend::presentAlert(const AlertView& alert, Platform& platform) {
                                  message.c_str(),
                                  static_cast<int>(buttons.size()),
                                  buttons.data(),
-                                 nullptr};
+                                 &kAlertColours};
     int chosen = -1;
     if (SDL_ShowMessageBox(&box, &chosen) != 0) {
         platformLog("cannot show the alert \"%s\": %s", alert.message.c_str(), SDL_GetError());
