@@ -25,6 +25,16 @@ const PlistObject* member(const PlistObject& dictionary, const std::string& key,
     return nullptr;
 }
 
+// A text of ours never holds a zero byte, which a property list could not keep.
+bool isText(const std::string& text) {
+    return text.find('\0') == std::string::npos;
+}
+
+const PlistObject* textMember(const PlistObject& dictionary, const std::string& key) {
+    const PlistObject* text = member(dictionary, key, PlistObject::Kind::String);
+    return text != nullptr && isText(text->string) ? text : nullptr;
+}
+
 bool readBadge(const PlistObject& dictionary, int* badge) {
     const PlistObject* number = member(dictionary, kBadgeKey, PlistObject::Kind::Integer);
     if (number == nullptr || number->integer < 0 || number->integer > std::numeric_limits<int>::max()) {
@@ -40,7 +50,7 @@ bool readUserInfo(const PlistObject& dictionary, LocalNotification* notification
         return false;
     }
     for (const auto& [key, value] : userInfo->entries) {
-        if (value.kind != PlistObject::Kind::String) {
+        if (value.kind != PlistObject::Kind::String || !isText(key) || !isText(value.string)) {
             return false;
         }
         notification->userInfo.emplace_back(key, value.string);
@@ -53,8 +63,8 @@ bool readReminder(const PlistObject& entry, LocalNotification* notification) {
         return false;
     }
     const PlistObject* fireDate = member(entry, kFireDateKey, PlistObject::Kind::Real);
-    const PlistObject* body = member(entry, kBodyKey, PlistObject::Kind::String);
-    const PlistObject* action = member(entry, kActionKey, PlistObject::Kind::String);
+    const PlistObject* body = textMember(entry, kBodyKey);
+    const PlistObject* action = textMember(entry, kActionKey);
     if (fireDate == nullptr || !std::isfinite(fireDate->real) || body == nullptr || action == nullptr) {
         return false;
     }
