@@ -5,14 +5,19 @@
 // vertex buffer; without the time spent inside the GL driver) and the whole
 // frame's time until the GL work has finished.
 //
-//   render_bench [--frames N]
+//   render_bench [--count N] [--frames N]
 //
 // Under Mesa's no-op driver (GALLIUM_NOOP=1) nothing is drawn, so an
 // instruction count (valgrind --tool=callgrind) measures the engine alone.
+// Under callgrind only the measured frames are instrumented, and their costs
+// are dumped once they end (bench/callgrind-render reads the dump); the
+// set-up and the warm-up frames run uninstrumented when callgrind starts
+// with --instr-atstart=no.
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <unistd.h>
+#include <valgrind/callgrind.h>
 
 #include <chrono>
 #include <cstdio>
@@ -25,8 +30,8 @@
 #include <vector>
 
 #include "bench/GLDriverTimer.h"
-#include "host/gl/Frame.h"
 #include "host/app/Platform.h"
+#include "host/gl/Frame.h"
 #include "host/headless/HeadlessBackend.h"
 #include "tessera/2d/Renderer.h"
 #include "tessera/2d/Scene.h"
@@ -107,7 +112,8 @@ std::vector<MovingSprite> makeSprites(int count, const std::string& picture, tes
 }
 
 // Moves every sprite, bouncing off the edges, as the game's move actions do.
-void moveSprites(std::vector<MovingSprite>& sprites) {
+// The stages of a frame are kept out of line so that callgrind shows each.
+__attribute__((noinline)) void moveSprites(std::vector<MovingSprite>& sprites) {
     for (MovingSprite& moving : sprites) {
         moving.x += moving.dx;
         moving.y += moving.dy;
@@ -119,6 +125,33 @@ void moveSprites(std::vector<MovingSprite>& sprites) {
         }
         moving.sprite->setPosition(moving.x, moving.y);
     }
+}
+
+__attribute__((noinline)) void visitScene(tessera::Scene* scene) {
+    scene->visit();
+}
+
+__attribute__((noinline)) void renderFrame(tessera::Renderer* renderer) {
+    renderer->render();
+}
+
+__attribute__((noinline)) void swapFrame(tessera::TEEAGLView& view) {
+    view.swapBuffers();
+    glFinish();
+}
+
+// Callgrind counts from the first measured frame to the last; a no-op
+// outside valgrind.
+void startMeasuring() {
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_ZERO_STATS;
+}
+
+void stopMeasuring(int count, int frames) {
+    const std::string name =
+        "render_bench count=" + std::to_string(count) + " frames=" + std::to_string(frames);
+    CALLGRIND_DUMP_STATS_AT(name.c_str());
+    CALLGRIND_STOP_INSTRUMENTATION;
 }
 
 double nanoseconds(Clock::duration duration) {
@@ -135,23 +168,26 @@ void run(int count, int frames, tessera::TEEAGLView& view, const std::string& pi
     double engineNanoseconds = 0.0;
     double frameNanoseconds = 0.0;
     for (int frame = 0; frame < kWarmUpFrames + frames; ++frame) {
+        if (frame == kWarmUpFrames) {
+            startMeasuring();
+        }
         glClear(GL_COLOR_BUFFER_BIT);
         glFinish();
         bench::resetDriverTime();
         const Clock::time_point start = Clock::now();
         moveSprites(sprites);
-        scene->visit();
-        renderer->render();
+        visitScene(scene);
+        renderFrame(renderer);
         const Clock::time_point rendered = Clock::now();
         const double driver = static_cast<double>(bench::driverNanoseconds());
-        view.swapBuffers();
-        glFinish();
+        swapFrame(view);
         const Clock::time_point finished = Clock::now();
         if (frame >= kWarmUpFrames) {
             engineNanoseconds += nanoseconds(rendered - start) - driver;
             frameNanoseconds += nanoseconds(finished - start);
         }
     }
+    stopMeasuring(count, frames);
     const double engine = engineNanoseconds / frames;
     std::printf("N=%6d  draw calls %3d  engine %9.1f us/frame = %6.1f ns/sprite  whole frame %8.2f ms\n",
                 count, renderer->getDrawnBatches(), engine / 1000.0, engine / count,
@@ -164,16 +200,19 @@ void run(int count, int frames, tessera::TEEAGLView& view, const std::string& pi
 
 int main(int argc, char** argv) {
     int frames = kDefaultFrames;
+    std::vector<int> counts = {1000, 10000, 50000};
     for (int index = 1; index < argc; ++index) {
         if (std::strcmp(argv[index], "--frames") == 0 && index + 1 < argc) {
             frames = std::atoi(argv[++index]);
+        } else if (std::strcmp(argv[index], "--count") == 0 && index + 1 < argc) {
+            counts = {std::atoi(argv[++index])};
         } else {
-            std::fprintf(stderr, "usage: %s [--frames N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--count N] [--frames N]\n", argv[0]);
             return 2;
         }
     }
-    if (frames <= 0) {
-        std::fprintf(stderr, "render_bench: --frames needs a positive number\n");
+    if (frames <= 0 || counts.front() <= 0) {
+        std::fprintf(stderr, "render_bench: --count and --frames need a positive number\n");
         return 2;
     }
 
@@ -193,7 +232,7 @@ int main(int argc, char** argv) {
 
     std::printf("%d frames at %dx%d, %s\n", frames, kWidth, kHeight,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    for (int count : {1000, 10000, 50000}) {
+    for (int count : counts) {
         run(count, frames, *view, picture.path());
     }
     return 0;

@@ -51,6 +51,11 @@ constexpr int kOfferWallBanners = 3;
 
 constexpr float kHitMarkSeconds = 0.2f;
 
+// The longer side of the 4-inch screen, which the layouts are made for, in
+// design points and in the points of a phone at double scale.
+constexpr float kWideScreenLongSide = 1136.0f;
+constexpr float kWideScreenLongSidePoints = 568.0f;
+
 // The stages whose music loops, faded out as they end.
 constexpr kStage kStagesWithLoopingMusic[] = {kStageRPG, kStageHero, kStageGattai};
 constexpr float kMusicFadePerFrame = 0.006f;
@@ -310,4 +315,60 @@ void AbstractScene::moveOnToNextScene() {
 void AbstractScene::fadeOutBgm(float) {
     TesseraAudio::SimpleAudioEngine* engine = TesseraAudio::SimpleAudioEngine::getInstance();
     engine->setBackgroundMusicVolume(std::max(0.0f, engine->getBackgroundMusicVolume() - kMusicFadePerFrame));
+}
+
+void AbstractScene::startAct(float timeLimitSeconds) {
+    startFrameCounter();
+    startTimeLimit(timeLimitSeconds);
+}
+
+void AbstractScene::startFrameCounter() {
+    schedule(TE_SCHEDULE_SELECTOR(AbstractScene::countFrame));
+}
+
+void AbstractScene::startTimeLimit(float seconds) {
+    scheduleOnce(TE_SCHEDULE_SELECTOR(AbstractScene::finishOnLongTimePassed), seconds);
+}
+
+Chara* AbstractScene::touchFirstHit(tessera::Touch* touch, tessera::Event* event,
+                                    const std::vector<Chara*>& order, OnHit onHit) {
+    const tessera::Vec2 point = touch->getLocation();
+    for (Chara* chara : order) {
+        if (chara == nullptr || !chara->hitTest(point)) {
+            continue;
+        }
+        AbstractScene::onTouchBegan(touch, event);
+        if (onHit == OnHit::StopActions) {
+            chara->stopAllActions();
+        }
+        if (hitChara(chara)) {
+            unschedule(TE_SCHEDULE_SELECTOR(AbstractScene::countFrame));
+        }
+        return chara;
+    }
+    return nullptr;
+}
+
+std::vector<Chara*> AbstractScene::charasTagged(int first, int last) const {
+    std::vector<Chara*> found;
+    for (int tag = first; tag <= last; ++tag) {
+        if (auto* chara = dynamic_cast<Chara*>(getChildByTag(tag))) {
+            found.push_back(chara);
+        }
+    }
+    return found;
+}
+
+float AbstractScene::narrowScreenOffset(float offset) const {
+    const float longSide = std::max(_winSize.width, _winSize.height);
+    return longSide == kWideScreenLongSidePoints || longSide == kWideScreenLongSide ? 0.0f : offset;
+}
+
+tessera::Sprite* AbstractScene::addPicture(const std::string& image, const tessera::Vec2& position, int z) {
+    tessera::Sprite* picture = tessera::Sprite::create(image);
+    if (picture != nullptr) {
+        picture->setPosition(position);
+        addChild(picture, z);
+    }
+    return picture;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "game/PlayState.h"
 #include "tessera/2d/Layer.h"
@@ -60,7 +62,36 @@ public:
     kStage getStage() const { return _stage; }
 
 protected:
+    // A stage's time limit unless its own differs.
+    static constexpr float kTimeLimitSeconds = 10.0f;
+    // How the touch walk treats the node of the character it hits.
+    enum class OnHit { KeepActions, StopActions };
+
     AbstractScene() = default;
+
+    // The stage kit: what every stage does the same way.
+
+    // The bad act begins: the frame counter counts from the next frame on and
+    // the stage ends after the time limit unless the culprit is touched first.
+    void startAct(float timeLimitSeconds = kTimeLimitSeconds);
+    // Its two halves, for a stage whose counter and limit start apart.
+    void startFrameCounter();
+    void startTimeLimit(float seconds);
+    // A stage's touch: the characters tested in the stage's order, the first
+    // hit only. It shows the hit mark, stops the node's actions when asked,
+    // knocks the character away and, for the culprit, stops the counter.
+    // Returns the character hit, or null.
+    Chara* touchFirstHit(tessera::Touch* touch, tessera::Event* event, const std::vector<Chara*>& order,
+                         OnHit onHit);
+    // The layer's characters tagged `first` to `last`, in that order, as its
+    // child-by-tag lookup finds them.
+    std::vector<Chara*> charasTagged(int first, int last) const;
+    // The offset on the 960-wide screen, 0 on the 1136-wide one: positions
+    // that the narrower screen shifts.
+    float narrowScreenOffset(float offset) const;
+    // A picture at the position added to the layer; null, logged by the
+    // texture cache, when the file is missing.
+    tessera::Sprite* addPicture(const std::string& image, const tessera::Vec2& position, int z);
 
     // False once the player has gone back to the title from the course this
     // screen belongs to: its pending callbacks then leave the scene and the

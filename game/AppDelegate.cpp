@@ -50,6 +50,11 @@ void storeSetting(const std::string& key, bool value) {
     defaults->flush();
 }
 
+// Effects are named without their extension.
+std::string effectFile(const char* name) {
+    return std::string(name) + ".aif";
+}
+
 // A flag of the player's progress, noted in the event log as it is set.
 void unlock(const std::string& key) {
     storeSetting(key, true);
@@ -165,8 +170,16 @@ void AppDelegate::playEffect(const char* name) {
     if (!isSoundOn()) {
         return;
     }
-    const std::string file = std::string(name) + ".aif";
-    TesseraAudio::SimpleAudioEngine::getInstance()->playEffect(file.c_str(), false, 1.0f, 0.0f, 1.0f);
+    TesseraAudio::SimpleAudioEngine::getInstance()->playEffect(effectFile(name).c_str(), false, 1.0f, 0.0f,
+                                                               1.0f);
+}
+
+void AppDelegate::preloadEffect(const char* name) {
+    TesseraAudio::SimpleAudioEngine::getInstance()->preloadEffect(effectFile(name).c_str());
+}
+
+void AppDelegate::unloadEffect(const char* name) {
+    TesseraAudio::SimpleAudioEngine::getInstance()->unloadEffect(effectFile(name).c_str());
 }
 
 void AppDelegate::playBgm(const char* file, bool loop) {

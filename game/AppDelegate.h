@@ -50,6 +50,9 @@ public:
 
     // Plays the effect "name.aif" once; silent while the sound is off.
     static void playEffect(const char* name);
+    // Loads the effect "name.aif" ahead of its first play, and lets it go.
+    static void preloadEffect(const char* name);
+    static void unloadEffect(const char* name);
     // Plays the music file at full volume; silent, the volume untouched, while
     // the sound is off.
     static void playBgm(const char* file, bool loop);

@@ -66,6 +66,11 @@ bool Chara::init() {
     return true;
 }
 
+void Chara::resetKnock() {
+    _knocked = false;
+    _done = false;
+}
+
 void Chara::setSpritePosition(const tessera::Vec2& position) {
     if (_sprite != nullptr) {
         _sprite->setPosition(position);

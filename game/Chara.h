@@ -31,6 +31,12 @@ public:
     // knock; only the first call does anything.
     void buttobi();
 
+    // A stage that reuses one character for culprits and bystanders in turn
+    // sets and clears the flag, and brings a knocked character back by
+    // clearing its knocked and done flags.
+    void setCulprit(bool culprit) { _culprit = culprit; }
+    void resetKnock();
+
     tessera::Sprite* getSprite() const { return _sprite; }
     const std::string& getImageName() const { return _imageName; }
     bool isCulprit() const { return _culprit; }

@@ -1,12 +1,45 @@
 #include "game/CourseTable.h"
 
-#include "game/BusScene.h"
+#include "game/stages/BusScene.h"
+#include "game/stages/GateScene.h"
+#include "game/stages/HeroScene.h"
+#include "game/stages/HinaScene.h"
+#include "game/stages/TheatreScene.h"
 
 namespace {
 
-// Each stage's scene comes with the stage itself.
-tessera::Scene* sceneOfBuiltStage(kStage stage) {
-    return stage == kStageBus ? BusScene::createScene() : nullptr;
+struct StageScene {
+    kStage stage;
+    // Null for a stage not built yet, which a course passes over.
+    tessera::Scene* (*createScene)();
+};
+
+// Every stage and the factory of its scene.
+constexpr StageScene kStageScenes[] = {
+    {kStageBus, &BusScene::createScene},
+    {kStageSoccer, nullptr},
+    {kStageTheatre, &TheatreScene::createScene},
+    {kStageReview, nullptr},
+    {kStageRPG, nullptr},
+    {kStageKindaichi, nullptr},
+    {kStageHero, &HeroScene::createScene},
+    {kStageGattai, nullptr},
+    {kStageGate, &GateScene::createScene},
+    {kStageToilet, nullptr},
+    {kStageGarbage, nullptr},
+    {kStageJikochu, nullptr},
+    {kStageTissue, nullptr},
+    {kStageWakamono, nullptr},
+    {kStageHina, &HinaScene::createScene},
+};
+
+tessera::Scene* sceneOfStage(kStage stage) {
+    for (const StageScene& entry : kStageScenes) {
+        if (entry.stage == stage && entry.createScene != nullptr) {
+            return entry.createScene();
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -22,7 +55,7 @@ const CourseTable& CourseTable::game() {
             {{kStageSoccer, kStageReview, kStageKindaichi, kStageWakamono, kStageJikochu}},
             {{kStageTissue, kStageGarbage, kStageToilet, kStageRPG, kStageGattai}},
         },
-        sceneOfBuiltStage,
+        sceneOfStage,
     };
     return table;
 }

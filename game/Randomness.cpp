@@ -9,3 +9,7 @@ void reseedRandomWithCurrentTime() {
     host::currentClock().now(now);
     std::srand(static_cast<unsigned int>(now.seconds));
 }
+
+double randomFraction() {
+    return std::rand() / (static_cast<double>(RAND_MAX) + 1.0);
+}

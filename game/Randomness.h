@@ -5,3 +5,7 @@
 // the clock that times the frames, so that a run on a fake clock draws the
 // same numbers every time.
 void reseedRandomWithCurrentTime();
+
+// A random fraction in [0, 1): one rand() divided by the generator's range,
+// 2^31.
+double randomFraction();

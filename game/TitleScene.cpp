@@ -55,6 +55,7 @@ constexpr float kPromotionRiseSeconds = 0.3f;
 constexpr int kPromotionZ = 11;
 
 constexpr float kSwitchInset = 100.0f;
+constexpr float kNarrowScreenSwitchShift = 30.0f;
 constexpr float kSoundSwitchY = 480.0f;
 constexpr float kSwitchSpacing = 80.0f;
 constexpr float kControlFadeSeconds = 0.3f;
@@ -239,9 +240,7 @@ void TitleScene::addPromotionButtons() {
 }
 
 void TitleScene::addSwitches() {
-    const float longSide = std::max(_winSize.width, _winSize.height);
-    const float inset = longSide == 568.0f || longSide == 1136.0f ? kSwitchInset : kSwitchInset - 30.0f;
-    const float x = _winSize.width - inset;
+    const float x = _winSize.width - kSwitchInset + narrowScreenOffset(kNarrowScreenSwitchShift);
 
     tessera::MenuItemImage* sound = imageButton(switchPicture("volume", AppDelegate::isSoundOn()),
                                                 [this](tessera::Ref* sender) { toggleSound(sender); });

@@ -22,7 +22,10 @@ constexpr Setting kFramesFolder{"--frames-dir", "TESSERA_FRAMES_DIR"};
 constexpr Setting kLog{"--log", "TESSERA_LOG"};
 constexpr Setting kCourse{"--course", "TESSERA_COURSE"};
 constexpr Setting kServer{"--server", "TESSERA_SERVER"};
-constexpr Setting kSettings[] = {kBackend, kDevice, kFrames, kScript, kFramesFolder, kLog, kCourse, kServer};
+// A switch on the command line; 1 or 0 in the environment.
+constexpr Setting kStats{"--stats", "TESSERA_STATS"};
+constexpr Setting kSettings[] = {kBackend, kDevice, kFrames, kScript, kFramesFolder,
+                                 kLog,     kCourse, kServer, kStats};
 
 bool apply(const Setting& setting, const std::string& value, LaunchOptions* options, std::string* error) {
     const std::string flag = setting.flag;
@@ -67,6 +70,12 @@ bool apply(const Setting& setting, const std::string& value, LaunchOptions* opti
             return false;
         }
         options->serverAddress = value;
+    } else if (flag == kStats.flag) {
+        if (value != "0" && value != "1") {
+            *error = "the statistics are on with 1 and off with 0, not '" + value + "'";
+            return false;
+        }
+        options->displayStats = value == "1";
     }
     return true;
 }
@@ -86,6 +95,10 @@ bool LaunchOptions::parse(const std::vector<std::string>& arguments, LaunchOptio
         const std::string& argument = arguments[index];
         if (argument == "--help" || argument == "-h") {
             options->helpRequested = true;
+            continue;
+        }
+        if (argument == kStats.flag) {
+            options->displayStats = true;
             continue;
         }
         const Setting* setting = nullptr;
@@ -119,7 +132,9 @@ const char* LaunchOptions::usage() {
            "  --log FILE|-               the event log (TESSERA_LOG; - is standard output)\n"
            "  --course 0|1|2             start that course at its first card, not at the title\n"
            "                             (TESSERA_COURSE)\n"
-           "  --server URL               the maker's server, ending with '/' (TESSERA_SERVER; none)\n";
+           "  --server URL               the maker's server, ending with '/' (TESSERA_SERVER; none)\n"
+           "  --stats                    draw the frame rate, draw calls and vertices in the\n"
+           "                             bottom-left corner (TESSERA_STATS=1)\n";
 }
 
 }  // namespace host

@@ -18,6 +18,7 @@ namespace host {
 //   --log FILE|-                TESSERA_LOG       (-, standard output)
 //   --course 0|1|2              TESSERA_COURSE    (none: the title)
 //   --server URL                TESSERA_SERVER    (none: the game asks no server)
+//   --stats                     TESSERA_STATS=1   (off: no statistics drawn)
 struct LaunchOptions {
     std::string backend = "headless";
     DeviceProfile device = DeviceProfile::fourInchPhone();
@@ -30,6 +31,8 @@ struct LaunchOptions {
     int course = -1;
     // Scheme and host, ending with "/"; empty for none.
     std::string serverAddress;
+    // The engine's statistics (frame rate, draw calls, vertices) over every frame.
+    bool displayStats = false;
     bool helpRequested = false;
 
     // False, with the reason in `error`, for an unknown option or value.

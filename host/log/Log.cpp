@@ -6,23 +6,29 @@
 namespace host {
 
 namespace {
-constexpr size_t kLogBufferSize = 16 * 1024;
 // Room is kept for the newline and the terminating zero: 16380 characters at most.
-constexpr size_t kMaxMessageBytes = kLogBufferSize - 3;
+constexpr size_t kMaxMessageBytes = kLogLineSize - 3;
 }  // namespace
 
-void logv(const char* format, va_list args) {
-    char buffer[kLogBufferSize];
+void formatLogLine(char* line, const char* format, va_list args) {
     // An encoding error leaves the buffer's contents undefined.
-    if (vsnprintf(buffer, kMaxMessageBytes, format, args) < 0) {
-        buffer[0] = '\0';
+    if (vsnprintf(line, kMaxMessageBytes, format, args) < 0) {
+        line[0] = '\0';
     }
+    size_t length = std::strlen(line);
+    line[length] = '\n';
+    line[length + 1] = '\0';
+}
 
-    size_t length = std::strlen(buffer);
-    buffer[length] = '\n';
-    buffer[length + 1] = '\0';
-    std::printf("tessera: %s", buffer);
+void writeLogLine(const char* line) {
+    std::printf("tessera: %s", line);
     std::fflush(stdout);
+}
+
+void logv(const char* format, va_list args) {
+    char line[kLogLineSize];
+    formatLogLine(line, format, args);
+    writeLogLine(line);
 }
 
 void log(const char* format, ...) {

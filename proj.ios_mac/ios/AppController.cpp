@@ -50,7 +50,8 @@ const host::ServiceSettings& settings() {
 
 }  // namespace
 
-AppController::AppController(int courseToStart) : _courseToStart(courseToStart) {}
+AppController::AppController(int courseToStart, bool displayStats)
+    : _courseToStart(courseToStart), _displayStats(displayStats) {}
 
 AppController::~AppController() {
     NativeBridge::setServices(nullptr);
@@ -76,6 +77,10 @@ bool AppController::applicationDidFinishLaunchingWithOptions() {
     tessera::Director::getInstance()->setOpenGLView(tessera::GLView::createWithEAGLView(eaglView));
 
     tessera::Application::getInstance()->run();
+    // After the game's launch, which turns them off.
+    if (_displayStats) {
+        tessera::Director::getInstance()->setDisplayStats(true);
+    }
 
     // The outside services start only once the engine runs.
     sendLaunchEvent();

@@ -25,8 +25,9 @@ public:
     static constexpr int kReviewPromptTag = 61;
 
     // With a course (0 to 2), the game starts at that course's first card
-    // instead of its title: the runner's way to a stage.
-    explicit AppController(int courseToStart = -1);
+    // instead of its title: the runner's way to a stage. With the statistics
+    // the engine's frame rate and draw counts are drawn over the game.
+    explicit AppController(int courseToStart = -1, bool displayStats = false);
     ~AppController() override;
     AppController(const AppController&) = delete;
     AppController& operator=(const AppController&) = delete;
@@ -58,4 +59,5 @@ private:
     PlatformBridge _bridge{*this};
     RunLog _runLog;
     int _courseToStart;
+    bool _displayStats;
 };

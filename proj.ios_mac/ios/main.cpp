@@ -9,6 +9,6 @@ AppDelegate sharedApplication;
 
 int main(int argc, char** argv) {
     return host::applicationMain(argc, argv, [](const host::LaunchOptions& options) {
-        return std::make_unique<AppController>(options.course);
+        return std::make_unique<AppController>(options.course, options.displayStats);
     });
 }

@@ -16,45 +16,10 @@ namespace {
 constexpr unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr ssize_t kPvrHeaderLength = 52;
 constexpr ssize_t kPvrV2TagOffset = 44;
-constexpr ssize_t kPkmHeaderLength = 16;
-// ETC1 stores whole 4x4 blocks, so the encoded size exceeds the real one by less than a block.
-constexpr int kEtcBlockSide = 4;
 
 bool startsWith(const unsigned char* data, ssize_t dataLength, ssize_t offset, const void* bytes,
                 ssize_t byteCount) {
     return dataLength >= offset + byteCount && std::memcmp(data + offset, bytes, byteCount) == 0;
-}
-
-int bigEndian16(const unsigned char* bytes) {
-    return (bytes[0] << 8) | bytes[1];
-}
-
-bool isPkmHeader(const unsigned char* data, ssize_t dataLength) {
-    if (dataLength < kPkmHeaderLength || std::memcmp(data, "PKM 10", 6) != 0) {
-        return false;
-    }
-    const int format = bigEndian16(data + 6);
-    const int encodedWidth = bigEndian16(data + 8);
-    const int encodedHeight = bigEndian16(data + 10);
-    const int width = bigEndian16(data + 12);
-    const int height = bigEndian16(data + 14);
-    return format == 0 && encodedWidth >= width && encodedWidth - width < kEtcBlockSide &&
-           encodedHeight >= height && encodedHeight - height < kEtcBlockSide;
-}
-
-const char* formatName(Image::Format format) {
-    switch (format) {
-        case Image::Format::PVR:
-            return "PVR";
-        case Image::Format::ETC:
-            return "PKM (ETC1)";
-        case Image::Format::S3TC:
-            return "DDS (S3TC)";
-        case Image::Format::ATITC:
-            return "KTX (ATITC)";
-        default:
-            return "this";
-    }
 }
 
 // The bytes inside the engine's compressed container or a gzip stream, or
@@ -152,11 +117,13 @@ bool Image::decode(const unsigned char* data, ssize_t dataLength) {
         case Format::WEBP:
             return initWithWebpData(data, dataLength);
         case Format::PVR:
+            return initWithPVRData(data, dataLength);
         case Format::ETC:
+            return initWithETCData(data, dataLength);
         case Format::S3TC:
+            return initWithS3TCData(data, dataLength);
         case Format::ATITC:
-            log("Image::initWithImageData: %s texture file cannot be read", formatName(_fileType));
-            return false;
+            return initWithATITCData(data, dataLength);
         default:
             return initWithTGAData(data, dataLength);
     }
@@ -187,7 +154,7 @@ Image::Format Image::detectFormat(const unsigned char* data, ssize_t dataLength)
                                            startsWith(data, dataLength, 0, "PVR\x03", 4))) {
         return Format::PVR;
     }
-    if (isPkmHeader(data, dataLength)) {
+    if (isValidPkmHeader(data, dataLength)) {
         return Format::ETC;
     }
     if (startsWith(data, dataLength, 0, "DDS", 3)) {
@@ -250,6 +217,7 @@ void Image::freePixels() {
     _dataLen = 0;
     _width = 0;
     _height = 0;
+    _numberOfMipmaps = 0;
 }
 
 }  // namespace tessera

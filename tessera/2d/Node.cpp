@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -21,6 +22,12 @@ namespace {
 constexpr size_t kChildrenReserve = 4;
 // Degrees to radians, as a float.
 constexpr float kRadiansPerDegree = 0.0174532924f;
+
+uint32_t floatBits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
 constexpr uint8_t kFullOpacity = 255;
 
 // Hands out the order-of-arrival numbers; a visit resets a node's number to 0,
@@ -539,33 +546,42 @@ void Node::visit(Renderer* renderer, const tmMat4& parentTransform, bool parentT
 
     const bool dirty = _transformUpdated || parentTransformUpdated;
     if (dirty) {
-        tmMat4Multiply(&_modelViewTransform, &parentTransform, &getNodeToParentTransform());
+        const tmMat4& transform = getNodeToParentTransform();
+        if (tmMat4IsAffine2D(&transform)) {
+            tmMat4MultiplyAffine(&_modelViewTransform, &parentTransform, &transform);
+        } else {
+            tmMat4Multiply(&_modelViewTransform, &parentTransform, &transform);
+        }
     }
     _transformUpdated = false;
 
-    tmGLPushMatrix();
-    tmGLLoadMatrix(&_modelViewTransform);
+    tmGLPushAndLoadMatrix(&_modelViewTransform);
 
     if (_children.empty()) {
         draw(renderer, _modelViewTransform, dirty);
     } else {
-        sortAllChildren();
-        size_t index = 0;
-        for (; index < _children.size(); ++index) {
-            Node* child = _children.at(index);
-            if (child->_localZOrder >= 0) {
-                break;
-            }
-            child->visit(renderer, _modelViewTransform, dirty);
-        }
-        draw(renderer, _modelViewTransform, dirty);
-        for (; index < _children.size(); ++index) {
-            _children.at(index)->visit(renderer, _modelViewTransform, dirty);
-        }
+        drawWithChildren(renderer, dirty);
     }
 
     _orderOfArrival = 0;
     tmGLPopMatrix();
+}
+
+// Out of line, so that the visit of a node without children stays small.
+void Node::drawWithChildren(Renderer* renderer, bool dirty) {
+    sortAllChildren();
+    size_t index = 0;
+    for (; index < _children.size(); ++index) {
+        Node* child = _children.at(index);
+        if (child->_localZOrder >= 0) {
+            break;
+        }
+        child->visit(renderer, _modelViewTransform, dirty);
+    }
+    draw(renderer, _modelViewTransform, dirty);
+    for (; index < _children.size(); ++index) {
+        _children.at(index)->visit(renderer, _modelViewTransform, dirty);
+    }
 }
 
 void Node::visit() {
@@ -673,7 +689,53 @@ const tmMat4& Node::getNodeToParentTransform() {
     if (!_transformDirty) {
         return _transform;
     }
+    // Any rotation or skew that is not zero (of either sign), tested on the
+    // bits: cheaper than six float comparisons.
+    const uint32_t turnedOrSkewed = floatBits(_rotationZ_X) | floatBits(_rotationZ_Y) |
+                                    floatBits(_rotationX) | floatBits(_rotationY) | floatBits(_skewX) |
+                                    floatBits(_skewY);
+    if ((turnedOrSkewed << 1) != 0 || _useAdditionalTransform) {
+        computeTransform();
+    } else {
+        computeUnturnedTransform();
+    }
+    _transformDirty = false;
+    return _transform;
+}
 
+// What computeTransform gives for a node that is only moved and scaled, but
+// for the sign of a zero: its rotation terms are 1 and 0 and multiply out.
+void Node::computeUnturnedTransform() {
+    float x = _position.x;
+    float y = _position.y;
+    if (_ignoreAnchorPointForPosition) {
+        x += _anchorPointInPoints.x;
+        y += _anchorPointInPoints.y;
+    }
+    if (!_anchorPointInPoints.equals(Vec2::ZERO)) {
+        x += -_anchorPointInPoints.x * _scaleX;
+        y += -_anchorPointInPoints.y * _scaleY;
+    }
+    float* m = _transform.mat;
+    m[0] = _scaleX;
+    m[1] = 0.0f;
+    m[2] = 0.0f;
+    m[3] = 0.0f;
+    m[4] = 0.0f;
+    m[5] = _scaleY;
+    m[6] = 0.0f;
+    m[7] = 0.0f;
+    m[8] = 0.0f;
+    m[9] = 0.0f;
+    m[10] = _scaleZ;
+    m[11] = 0.0f;
+    m[12] = x;
+    m[13] = y;
+    m[14] = _positionZ;
+    m[15] = 1.0f;
+}
+
+void Node::computeTransform() {
     float x = _position.x;
     float y = _position.y;
     const float z = _positionZ;
@@ -689,8 +751,14 @@ const tmMat4& Node::getNodeToParentTransform() {
     if (_rotationZ_X != 0.0f || _rotationZ_Y != 0.0f) {
         cx = std::cos(_rotationZ_X * kRadiansPerDegree);
         sx = std::sin(-_rotationZ_X * kRadiansPerDegree);
-        cy = std::cos(_rotationZ_Y * kRadiansPerDegree);
-        sy = std::sin(-_rotationZ_Y * kRadiansPerDegree);
+        // A plain rotation turns both axes alike.
+        if (_rotationZ_Y == _rotationZ_X) {
+            cy = cx;
+            sy = sx;
+        } else {
+            cy = std::cos(_rotationZ_Y * kRadiansPerDegree);
+            sy = std::sin(-_rotationZ_Y * kRadiansPerDegree);
+        }
     }
 
     const bool needsSkewMatrix = _skewX != 0.0f || _skewY != 0.0f;
@@ -732,7 +800,8 @@ const tmMat4& Node::getNodeToParentTransform() {
         tmMat4Identity(&skewMatrix);
         skewMatrix.mat[1] = std::tan(_skewY * kRadiansPerDegree);
         skewMatrix.mat[4] = std::tan(_skewX * kRadiansPerDegree);
-        tmMat4Multiply(&_transform, &_transform, &skewMatrix);
+        // The skew matrix is 2-D affine whatever the transform is.
+        tmMat4MultiplyAffine(&_transform, &_transform, &skewMatrix);
         // With a skew the anchor offset goes through the skewed axes.
         if (hasAnchorOffset) {
             m[12] += m[0] * -ax + m[4] * -ay;
@@ -743,8 +812,6 @@ const tmMat4& Node::getNodeToParentTransform() {
     if (_useAdditionalTransform) {
         tmMat4Multiply(&_transform, &_transform, &_additionalTransform);
     }
-    _transformDirty = false;
-    return _transform;
 }
 
 AffineTransform Node::getNodeToParentAffineTransform() {

@@ -313,6 +313,11 @@ protected:
     bool _cascadeOpacityEnabled = false;
 
 private:
+    // Into the cached transform.
+    void computeTransform();
+    void computeUnturnedTransform();
+    // The children with a negative local Z order, this node, then the others.
+    void drawWithChildren(Renderer* renderer, bool dirty);
     void setDirtyTriple();
     void detachChild(Node* child, bool doCleanup);
     template <class Call>

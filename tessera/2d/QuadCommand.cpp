@@ -35,21 +35,6 @@ QuadCommand::QuadCommand() {
     _type = Type::QUAD_COMMAND;
 }
 
-void QuadCommand::init(float globalOrder, GLuint textureID, GLProgram* shader, BlendFunc blendType,
-                       V3F_C4B_T2F_Quad* quads, int32_t quadCount, const tmMat4& modelView) {
-    _globalOrder = globalOrder;
-    _quadCount = quadCount;
-    _quads = quads;
-    _modelView = modelView;
-
-    if (_textureID != textureID || !sameBlend(_blendType, blendType) || _shader != shader) {
-        _textureID = textureID;
-        _blendType = blendType;
-        _shader = shader;
-        generateMaterialID();
-    }
-}
-
 void QuadCommand::generateMaterialID() {
     const uint32_t key[3] = {_shader->getProgram(), blendID(_blendType), _textureID};
     _materialID = XXH32(key, sizeof(key), 0);

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "tessera/2d/RenderCommand.h"
 #include "tessera/foundation/BlendFunc.h"
@@ -22,8 +23,20 @@ public:
 
     // The quads are not copied until the frame is rendered. The material id
     // is recomputed only when the texture, program or blend pair changed.
+    // Inline: every sprite fills its command each frame.
     void init(float globalOrder, GLuint textureID, GLProgram* shader, BlendFunc blendType,
-              V3F_C4B_T2F_Quad* quads, int32_t quadCount, const tmMat4& modelView);
+              V3F_C4B_T2F_Quad* quads, int32_t quadCount, const tmMat4& modelView) {
+        _globalOrder = globalOrder;
+        _quadCount = quadCount;
+        _quads = quads;
+        _modelView = modelView;
+        if (_textureID != textureID || _shader != shader || !sameBlend(_blendType, blendType)) {
+            _textureID = textureID;
+            _blendType = blendType;
+            _shader = shader;
+            generateMaterialID();
+        }
+    }
     // Makes the program, the texture and the blend pair current.
     void useMaterial() const;
 
@@ -44,6 +57,15 @@ public:
     const tmMat4& getModelView() const { return _modelView; }
 
 private:
+    // Both factors in one comparison.
+    static bool sameBlend(BlendFunc a, BlendFunc b) {
+        uint64_t first;
+        uint64_t second;
+        static_assert(sizeof(BlendFunc) == sizeof(first), "a blend pair is two 32-bit factors");
+        std::memcpy(&first, &a, sizeof(first));
+        std::memcpy(&second, &b, sizeof(second));
+        return first == second;
+    }
     void generateMaterialID();
 
     uint32_t _materialID = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "tessera/2d/BatchCommand.h"
 #include "tessera/2d/CustomCommand.h"
 #include "tessera/2d/GLExtensions.h"
 #include "tessera/2d/GLProgram.h"
@@ -13,19 +14,16 @@
 #include "tessera/2d/GroupCommand.h"
 #include "tessera/2d/GroupCommandManager.h"
 #include "tessera/2d/QuadCommand.h"
+#include "tessera/2d/QuadVertices.h"
 #include "tessera/foundation/Configuration.h"
-#include "tessera/foundation/Director.h"
 #include "tessera/foundation/Log.h"
-#include "tessera/foundation/Size.h"
 #include "tessera/foundation/tmVec3.h"
-#include "tessera/foundation/tmVec4.h"
 
 namespace tessera {
 
 namespace {
 
 constexpr size_t kBatchedCommandsReserve = 64;
-constexpr GLsizei kVertexStride = sizeof(V3F_C4B_T2F);
 constexpr int kIndicesPerQuad = 6;
 
 const GLvoid* bufferOffset(size_t bytes) {
@@ -36,11 +34,71 @@ bool usesVAO() {
     return Configuration::getInstance()->supportsShareableVAO();
 }
 
-void transformToWorld(V3F_C4B_T2F_Quad& quad, const tmMat4& modelView) {
-    tmVec3Transform(&quad.tl.vertices, &quad.tl.vertices, &modelView);
-    tmVec3Transform(&quad.bl.vertices, &quad.bl.vertices, &modelView);
-    tmVec3Transform(&quad.tr.vertices, &quad.tr.vertices, &modelView);
-    tmVec3Transform(&quad.br.vertices, &quad.br.vertices, &modelView);
+void toWorld(const V3F_C4B_T2F& vertex, V3F_C4B_T2F& target, const tmMat4& modelView) {
+    tmVec3Transform(&target.vertices, &vertex.vertices, &modelView);
+    target.colors = vertex.colors;
+    target.texCoords = vertex.texCoords;
+}
+
+// tmVec3Transform under a 2-D affine transform: the terms its zeros make
+// zero are left out, the others summed in the same order, x and y side by
+// side. The elements are read once, as the target may be any memory.
+class AffineToWorld {
+public:
+    explicit AffineToWorld(const float* m)
+        : _xColumn{m[0], m[1]}, _yColumn{m[4], m[5]}, _translation{m[12], m[13]}, _sz(m[10]), _tz(m[14]) {}
+
+    void operator()(const V3F_C4B_T2F& vertex, V3F_C4B_T2F& target) const {
+        const Pair transformed = _xColumn * vertex.vertices.x + _yColumn * vertex.vertices.y + _translation;
+        std::memcpy(&target.vertices, &transformed, sizeof(transformed));
+        // z, the colour and the texture coordinate are the vertex's last 16
+        // bytes: copied at once, z replaced on the way.
+        Tail tail;
+        std::memcpy(&tail, reinterpret_cast<const unsigned char*>(&vertex) + kTailOffset, sizeof(tail));
+        tail[0] = _sz * tail[0] + _tz;
+        std::memcpy(reinterpret_cast<unsigned char*>(&target) + kTailOffset, &tail, sizeof(tail));
+    }
+
+private:
+    using Pair = float __attribute__((vector_size(8)));
+    using Tail = float __attribute__((vector_size(16)));
+    static constexpr size_t kTailOffset = offsetof(V3F_C4B_T2F, vertices) + offsetof(tmVec3, z);
+    static_assert(kTailOffset + sizeof(Tail) == sizeof(V3F_C4B_T2F),
+                  "z, colour and texture coordinate end the vertex");
+
+    Pair _xColumn;
+    Pair _yColumn;
+    Pair _translation;
+    float _sz;
+    float _tz;
+};
+
+// Writes the quads in world coordinates to the target, each vertex once.
+void copyToWorldFull(const V3F_C4B_T2F_Quad* quads, int32_t count, V3F_C4B_T2F_Quad* target,
+                     const tmMat4& modelView) {
+    for (int32_t quad = 0; quad < count; ++quad) {
+        toWorld(quads[quad].tl, target[quad].tl, modelView);
+        toWorld(quads[quad].bl, target[quad].bl, modelView);
+        toWorld(quads[quad].tr, target[quad].tr, modelView);
+        toWorld(quads[quad].br, target[quad].br, modelView);
+    }
+}
+
+// copyToWorldFull with the 2-D affine shortcut; inline, as every sprite's
+// quad goes through it.
+inline void copyToWorld(const V3F_C4B_T2F_Quad* quads, int32_t count, V3F_C4B_T2F_Quad* target,
+                        const tmMat4& modelView) {
+    if (!tmMat4IsAffine2D(&modelView)) {
+        copyToWorldFull(quads, count, target, modelView);
+        return;
+    }
+    const AffineToWorld toWorldAffine(modelView.mat);
+    for (int32_t quad = 0; quad < count; ++quad) {
+        toWorldAffine(quads[quad].tl, target[quad].tl);
+        toWorldAffine(quads[quad].bl, target[quad].bl);
+        toWorldAffine(quads[quad].tr, target[quad].tr);
+        toWorldAffine(quads[quad].br, target[quad].br);
+    }
 }
 
 }  // namespace
@@ -70,16 +128,7 @@ void Renderer::initGLView() {
 }
 
 void Renderer::setupIndices() {
-    for (int quad = 0; quad < VBO_SIZE; ++quad) {
-        const auto first = static_cast<GLushort>(quad * 4);
-        GLushort* indices = &_indices[quad * kIndicesPerQuad];
-        indices[0] = first;
-        indices[1] = static_cast<GLushort>(first + 1);
-        indices[2] = static_cast<GLushort>(first + 2);
-        indices[3] = static_cast<GLushort>(first + 3);
-        indices[4] = static_cast<GLushort>(first + 2);
-        indices[5] = static_cast<GLushort>(first + 1);
-    }
+    fillQuadIndices(_indices, VBO_SIZE);
 }
 
 void Renderer::setupBuffer() {
@@ -89,15 +138,6 @@ void Renderer::setupBuffer() {
         glGenBuffers(2, _buffersVBO);
         setupVBO();
     }
-}
-
-void Renderer::setVertexAttribPointers() {
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, kVertexStride,
-                          bufferOffset(offsetof(V3F_C4B_T2F, vertices)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride,
-                          bufferOffset(offsetof(V3F_C4B_T2F, colors)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, kVertexStride,
-                          bufferOffset(offsetof(V3F_C4B_T2F, texCoords)));
 }
 
 void Renderer::setupVBOAndVAO() {
@@ -111,7 +151,7 @@ void Renderer::setupVBOAndVAO() {
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
-    setVertexAttribPointers();
+    setQuadVertexAttribPointers();
 
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_indices), _indices, GL_STATIC_DRAW);
@@ -132,10 +172,6 @@ void Renderer::setupVBO() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-void Renderer::addCommand(RenderCommand* command) {
-    _renderGroups[static_cast<size_t>(_commandGroupStack.back())].push_back(command);
-}
-
 void Renderer::render() {
     _isRendering = true;
     if (_glViewAssigned) {
@@ -152,29 +188,74 @@ void Renderer::render() {
     _isRendering = false;
 }
 
+// Inline, as every sprite's command goes through them.
+inline void Renderer::addToRuns(QuadCommand* command, int32_t quadCount, bool changesMaterial) {
+    if (changesMaterial || _batchedQuadCommands.empty()) {
+        startRun(command, quadCount, changesMaterial);
+    } else {
+        _batchedQuadCommands.back().quadCount += quadCount;
+    }
+}
+
+inline void Renderer::batchQuads(QuadCommand* command) {
+    const int32_t count = command->getQuadCount();
+    if (count <= 0) {
+        return;
+    }
+    if (static_cast<int64_t>(_numQuads) + count > VBO_SIZE) {
+        drawBatchedQuads();
+    }
+    const bool changesMaterial =
+        _lastBatchedCommand == nullptr || !command->hasSameMaterialAs(*_lastBatchedCommand);
+    _lastBatchedCommand = command;
+    if (count > VBO_SIZE) {
+        batchLargeCommand(command, changesMaterial);
+        return;
+    }
+    if (_numQuads == 0) {
+        beginBatch();
+    }
+    addToRuns(command, count, changesMaterial);
+    copyToWorld(command->getQuads(), count, _batchQuads + _numQuads, command->getModelView());
+    _numQuads += count;
+}
+
 void Renderer::visitRenderQueue(int32_t groupID) {
     const RenderQueue& queue = _renderGroups[static_cast<size_t>(groupID)];
     _visitingGroups[static_cast<size_t>(groupID)] = true;
-    const size_t size = queue.size();
-    for (size_t index = 0; index < size; ++index) {
-        RenderCommand* command = queue[index];
-        switch (command->getType()) {
-            case RenderCommand::Type::QUAD_COMMAND:
-                batchQuads(static_cast<QuadCommand*>(command));
-                break;
-            case RenderCommand::Type::CUSTOM_COMMAND:
-                flush();
-                static_cast<CustomCommand*>(command)->execute();
-                break;
-            case RenderCommand::Type::GROUP_COMMAND:
-                flush();
-                visitGroup(static_cast<GroupCommand*>(command)->getRenderQueueID());
-                break;
-            default:
-                break;
+    // The size is taken once: a command added while drawing waits for the next frame.
+    size_t remaining = queue.size();
+    for (size_t run = 0; run < RenderQueue::RUN_COUNT; ++run) {
+        const std::vector<RenderCommand*>& commands = queue.getRun(run);
+        for (size_t index = 0; index < commands.size() && remaining > 0; ++index, --remaining) {
+            visitCommand(commands[index]);
         }
     }
     _visitingGroups[static_cast<size_t>(groupID)] = false;
+}
+
+inline void Renderer::visitCommand(RenderCommand* command) {
+    // Quads first: nearly every command is one.
+    if (command->getType() == RenderCommand::Type::QUAD_COMMAND) {
+        batchQuads(static_cast<QuadCommand*>(command));
+        return;
+    }
+    switch (command->getType()) {
+        case RenderCommand::Type::CUSTOM_COMMAND:
+            flush();
+            static_cast<CustomCommand*>(command)->execute();
+            break;
+        case RenderCommand::Type::BATCH_COMMAND:
+            flush();
+            static_cast<BatchCommand*>(command)->execute();
+            break;
+        case RenderCommand::Type::GROUP_COMMAND:
+            flush();
+            visitGroup(static_cast<GroupCommand*>(command)->getRenderQueueID());
+            break;
+        default:
+            break;
+    }
 }
 
 void Renderer::visitGroup(int32_t groupID) {
@@ -189,34 +270,42 @@ void Renderer::visitGroup(int32_t groupID) {
     visitRenderQueue(groupID);
 }
 
-void Renderer::batchQuads(QuadCommand* command) {
+// Over as many batches as it fills, into an empty batch first.
+void Renderer::batchLargeCommand(QuadCommand* command, bool changesMaterial) {
     const int32_t count = command->getQuadCount();
-    if (count <= 0) {
-        return;
-    }
-    if (static_cast<int64_t>(_numQuads) + count > VBO_SIZE) {
-        drawBatchedQuads();
-    }
-    const tmMat4& modelView = command->getModelView();
-    bool changesMaterial =
-        _lastBatchedCommand == nullptr || !command->hasSameMaterialAs(*_lastBatchedCommand);
-    _lastBatchedCommand = command;
-    int32_t first = 0;
-    while (first < count) {
-        if (_numQuads == VBO_SIZE) {
+    for (int32_t first = 0; first < count; first += VBO_SIZE) {
+        if (_numQuads > 0) {
             drawBatchedQuads();
         }
-        const int32_t quadCount = std::min(count - first, VBO_SIZE - _numQuads);
-        _batchedQuadCommands.push_back({command, quadCount, changesMaterial});
+        beginBatch();
+        const int32_t quadCount = std::min(count - first, VBO_SIZE);
+        addToRuns(command, quadCount, changesMaterial);
         changesMaterial = false;
-        V3F_C4B_T2F_Quad* target = &_quads[_numQuads];
-        std::memcpy(target, command->getQuads() + first,
-                    sizeof(V3F_C4B_T2F_Quad) * static_cast<size_t>(quadCount));
-        for (int32_t quad = 0; quad < quadCount; ++quad) {
-            transformToWorld(target[quad], modelView);
-        }
-        _numQuads += quadCount;
-        first += quadCount;
+        copyToWorld(command->getQuads() + first, quadCount, _batchQuads, command->getModelView());
+        _numQuads = quadCount;
+    }
+}
+
+void Renderer::startRun(QuadCommand* command, int32_t quadCount, bool changesMaterial) {
+    _batchedQuadCommands.push_back({command, quadCount, changesMaterial});
+}
+
+void Renderer::beginBatch() {
+    _batchMapped = false;
+    _batchQuads = _quads;
+    if (!usesVAO()) {
+        return;
+    }
+    // Orphaning the old storage lets the driver keep drawing from it. The
+    // batch's size is not known yet, so the new storage is the whole buffer's.
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(_quads), nullptr, GL_DYNAMIC_DRAW);
+    void* mapped = glExtensions().mapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES);
+    if (mapped != nullptr) {
+        _batchQuads = static_cast<V3F_C4B_T2F_Quad*>(mapped);
+        _batchMapped = true;
+    } else {
+        log("Renderer: cannot map the vertex buffer; uploading it instead");
     }
 }
 
@@ -255,24 +344,21 @@ void Renderer::drawBatchedQuads() {
 
 void Renderer::uploadBatchedQuads() {
     const auto bytes = static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F_Quad) * static_cast<size_t>(_numQuads));
-    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
     if (usesVAO()) {
-        // Orphaning the old storage lets the driver keep drawing from it.
-        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
-        void* mapped = glExtensions().mapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES);
-        if (mapped != nullptr) {
-            std::memcpy(mapped, _quads, static_cast<size_t>(bytes));
+        // The array buffer is still bound from beginBatch.
+        if (_batchMapped) {
             glExtensions().unmapBuffer(GL_ARRAY_BUFFER);
+            _batchMapped = false;
         } else {
-            log("Renderer: cannot map the vertex buffer; uploading it instead");
             glBufferData(GL_ARRAY_BUFFER, bytes, _quads, GL_DYNAMIC_DRAW);
         }
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         GL::bindVAO(_quadVAO);
     } else {
+        glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
         glBufferData(GL_ARRAY_BUFFER, bytes, _quads, GL_DYNAMIC_DRAW);
         GL::enableVertexAttribs(GLProgram::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
-        setVertexAttribPointers();
+        setQuadVertexAttribPointers();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
     }
 }
@@ -296,27 +382,6 @@ void Renderer::clean() {
     _batchedQuadCommands.clear();
     _numQuads = 0;
     _lastBatchedCommand = nullptr;
-}
-
-bool Renderer::checkVisibility(const tmMat4& transform, const Size& size) const {
-    const Size winSize = Director::getInstance()->getWinSize();
-    const float halfWidth = winSize.width / 2.0f;
-    const float halfHeight = winSize.height / 2.0f;
-    const float hx = size.width / 2.0f;
-    const float hy = size.height / 2.0f;
-
-    tmVec4 centre;
-    tmVec4Fill(&centre, hx, hy, 0.0f, 1.0f);
-    tmVec4MultiplyMat4(&centre, &centre, &transform);
-    const float dx = centre.x - halfWidth;
-    const float dy = centre.y - halfHeight;
-
-    // Half the extent of the transformed rectangle on each axis.
-    const float* m = transform.mat;
-    const float ex = std::max(std::fabs(hx * m[0] + hy * m[4]), std::fabs(hx * m[0] - hy * m[4]));
-    const float ey = std::max(std::fabs(hx * m[1] + hy * m[5]), std::fabs(hx * m[1] - hy * m[5]));
-
-    return std::fabs(dx) - ex < halfWidth && std::fabs(dy) - ey < halfHeight;
 }
 
 }  // namespace tessera

@@ -15,7 +15,6 @@ ShaderCache* sharedShaderCache = nullptr;
 ShaderCache* ShaderCache::getInstance() {
     if (sharedShaderCache == nullptr) {
         sharedShaderCache = new ShaderCache();
-        sharedShaderCache->loadDefaultShaders();
     }
     return sharedShaderCache;
 }
@@ -38,19 +37,32 @@ ShaderCache::~ShaderCache() {
     _programs.clear();
 }
 
-GLProgram* ShaderCache::getProgram(const std::string& key) const {
+GLProgram* ShaderCache::getProgram(const std::string& key) {
     auto found = _programs.find(key);
-    return found != _programs.end() ? found->second : nullptr;
+    if (found != _programs.end()) {
+        return found->second;
+    }
+    for (int index = 0; index < kBuiltinShaderCount; ++index) {
+        if (key == kBuiltinShaders[index].key) {
+            return loadBuiltinProgram(index);
+        }
+    }
+    return nullptr;
 }
 
 void ShaderCache::loadDefaultShaders() {
     for (int index = 0; index < kBuiltinShaderCount; ++index) {
-        auto* program = new GLProgram();
-        loadDefaultShader(program, index);
-        if (!_programs.emplace(kBuiltinShaders[index].key, program).second) {
-            program->release();
+        if (_programs.find(kBuiltinShaders[index].key) == _programs.end()) {
+            loadBuiltinProgram(index);
         }
     }
+}
+
+GLProgram* ShaderCache::loadBuiltinProgram(int index) {
+    auto* program = new GLProgram();
+    loadDefaultShader(program, index);
+    _programs.emplace(kBuiltinShaders[index].key, program);
+    return program;
 }
 
 void ShaderCache::loadDefaultShader(GLProgram* program, int index) {

@@ -170,10 +170,28 @@ GLint unpackAlignmentFor(size_t rowBytes) {
     return 1;
 }
 
-bool supportsAnyCompressedFormat() {
+// Whether this GPU takes textures of the compressed format.
+bool gpuTakesCompressed(PixelFormat format) {
     const Configuration* configuration = Configuration::getInstance();
-    return configuration->supportsPVRTC() || configuration->supportsETC() || configuration->supportsS3TC() ||
-           configuration->supportsATITC();
+    switch (format) {
+        case PixelFormat::PVRTC2:
+        case PixelFormat::PVRTC2A:
+        case PixelFormat::PVRTC4:
+        case PixelFormat::PVRTC4A:
+            return configuration->supportsPVRTC();
+        case PixelFormat::ETC:
+            return configuration->supportsETC();
+        case PixelFormat::S3TC_DXT1:
+        case PixelFormat::S3TC_DXT3:
+        case PixelFormat::S3TC_DXT5:
+            return configuration->supportsS3TC();
+        case PixelFormat::ATC_RGB:
+        case PixelFormat::ATC_EXPLICIT_ALPHA:
+        case PixelFormat::ATC_INTERPOLATED_ALPHA:
+            return configuration->supportsATITC();
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -193,6 +211,15 @@ const Texture2D::PixelFormatInfoMap& Texture2D::getPixelFormatInfoMap() {
         {PixelFormat::PVRTC2A, {GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG, kNoGLEnum, kNoGLEnum, 2, true, true}},
         {PixelFormat::PVRTC4, {GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG, kNoGLEnum, kNoGLEnum, 4, true, false}},
         {PixelFormat::PVRTC4A, {GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG, kNoGLEnum, kNoGLEnum, 4, true, true}},
+        {PixelFormat::ETC, {GL_ETC1_RGB8_OES, kNoGLEnum, kNoGLEnum, 4, true, false}},
+        {PixelFormat::S3TC_DXT1, {GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, kNoGLEnum, kNoGLEnum, 4, true, true}},
+        {PixelFormat::S3TC_DXT3, {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, kNoGLEnum, kNoGLEnum, 8, true, true}},
+        {PixelFormat::S3TC_DXT5, {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, kNoGLEnum, kNoGLEnum, 8, true, true}},
+        {PixelFormat::ATC_RGB, {GL_ATC_RGB_AMD, kNoGLEnum, kNoGLEnum, 4, true, false}},
+        {PixelFormat::ATC_EXPLICIT_ALPHA,
+         {GL_ATC_RGBA_EXPLICIT_ALPHA_AMD, kNoGLEnum, kNoGLEnum, 8, true, true}},
+        {PixelFormat::ATC_INTERPOLATED_ALPHA,
+         {GL_ATC_RGBA_INTERPOLATED_ALPHA_AMD, kNoGLEnum, kNoGLEnum, 8, true, true}},
     };
     return formats;
 }
@@ -231,6 +258,23 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
         return false;
     }
 
+    if (!uploadImage(image, format)) {
+        return false;
+    }
+    // Every path, compressed and mipmapped included: the PVR setting exists
+    // for the files that are mostly both.
+    if (image->isPremultipliedAlphaKnown()) {
+        _hasPremultipliedAlpha = image->hasPremultipliedAlpha();
+    } else {
+        _hasPremultipliedAlpha =
+            image->getFileType() == Image::Format::PVR && s_pvrImagesHavePremultipliedAlpha;
+    }
+    return true;
+}
+
+bool Texture2D::uploadImage(Image* image, PixelFormat format) {
+    const int width = image->getWidth();
+    const int height = image->getHeight();
     if (image->getNumberOfMipmaps() > 1) {
         return initWithMipmaps(image->getMipmaps(), image->getNumberOfMipmaps(), image->getRenderFormat(),
                                width, height);
@@ -248,13 +292,6 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
     const bool uploaded = initWithData(converted, convertedLength, uploadFormat, width, height);
     if (converted != image->getData()) {
         std::free(converted);
-    }
-
-    if (image->isPremultipliedAlphaKnown()) {
-        _hasPremultipliedAlpha = image->hasPremultipliedAlpha();
-    } else {
-        _hasPremultipliedAlpha =
-            image->getFileType() == Image::Format::PVR && s_pvrImagesHavePremultipliedAlpha;
     }
     return uploaded;
 }
@@ -284,8 +321,9 @@ bool Texture2D::initWithMipmaps(const MipmapInfo* mipmaps, int count, PixelForma
         return false;
     }
     const PixelFormatInfo& info = entry->second;
-    if (info.compressed && !supportsAnyCompressedFormat()) {
-        log("Texture2D::initWithMipmaps: the GPU takes no compressed textures");
+    if (info.compressed && !gpuTakesCompressed(format)) {
+        log("Texture2D::initWithMipmaps: the GPU takes no textures of compressed pixel format %d",
+            static_cast<int>(format));
         return false;
     }
 

@@ -113,6 +113,9 @@ public:
     static const PixelFormatInfoMap& getPixelFormatInfoMap();
 
 private:
+    // The image's levels, or its pixels converted to `format`.
+    bool uploadImage(Image* image, PixelFormat format);
+
     PixelFormat _pixelFormat = PixelFormat::AUTO;
     int32_t _pixelsWide = 0;
     int32_t _pixelsHigh = 0;

@@ -69,6 +69,7 @@ Configuration::Configuration() {
 }
 
 void Configuration::gatherGPUInfo() {
+    _etcUploadsOverridden = false;
     _valueDict["gl.vendor"] = Value(glText(GL_VENDOR));
     _valueDict["gl.renderer"] = Value(glText(GL_RENDERER));
     _valueDict["gl.version"] = Value(glText(GL_VERSION));
@@ -131,6 +132,9 @@ void Configuration::setCapability(Capability capability, bool supported) {
 
 void Configuration::overrideCapability(Capability capability, bool supported) {
     setCapability(capability, supported);
+    if (capability == Capability::ETC1) {
+        _etcUploadsOverridden = true;
+    }
 }
 
 void Configuration::overrideMaxTextureSize(int size) {

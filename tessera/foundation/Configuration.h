@@ -41,8 +41,9 @@ public:
     int getMaxTextureSize() const { return _maxTextureSize; }
     bool supportsNPOT() const { return _supportsNPOT; }
     bool supportsPVRTC() const { return _supportsPVRTC; }
-    // Never on this platform, whatever the driver reports.
-    bool supportsETC() const { return false; }
+    // Never on the phone, whatever the driver reports, so ETC1 files are
+    // decoded in software; only a test's override takes the upload path.
+    bool supportsETC() const { return _etcUploadsOverridden && _supportsETC1; }
     bool supportsS3TC() const { return _supportsS3TC; }
     bool supportsATITC() const { return _supportsATITC; }
     bool supportsBGRA8888() const { return _supportsBGRA8888; }
@@ -62,6 +63,7 @@ private:
     int _maxTextureSize = 0;
     bool _supportsPVRTC = false;
     bool _supportsETC1 = false;
+    bool _etcUploadsOverridden = false;
     bool _supportsS3TC = false;
     bool _supportsATITC = false;
     bool _supportsNPOT = false;

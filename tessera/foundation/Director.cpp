@@ -1,13 +1,15 @@
 #include "tessera/foundation/Director.h"
 
+#include <GLES2/gl2.h>
 #include <cfloat>
 #include <string>
-#include <GLES2/gl2.h>
 
 #include "tessera/2d/ActionManager.h"
 #include "tessera/2d/AnimationCache.h"
 #include "tessera/2d/DrawPrimitives.h"
 #include "tessera/2d/GLStateCache.h"
+#include "tessera/2d/Image.h"
+#include "tessera/2d/LabelAtlas.h"
 #include "tessera/2d/Renderer.h"
 #include "tessera/2d/Scene.h"
 #include "tessera/2d/ShaderCache.h"
@@ -15,8 +17,9 @@
 #include "tessera/2d/Texture2D.h"
 #include "tessera/2d/TextureCache.h"
 #include "tessera/2d/TransitionScene.h"
-#include "tessera/foundation/Configuration.h"
 #include "tessera/2d/platform/ios/GLView.h"
+#include "tessera/foundation/Configuration.h"
+#include "tessera/foundation/Console.h"
 #include "tessera/foundation/DisplayLinkDirector.h"
 #include "tessera/foundation/EventCustom.h"
 #include "tessera/foundation/EventDispatcher.h"
@@ -24,6 +27,8 @@
 #include "tessera/foundation/Log.h"
 #include "tessera/foundation/PoolManager.h"
 #include "tessera/foundation/Scheduler.h"
+#include "tessera/foundation/StatsDigitsImage.h"
+#include "tessera/foundation/StringUtils.h"
 #include "tessera/foundation/UserDefault.h"
 #include "tessera/foundation/tmGLMatrixStacks.h"
 #include "tessera/foundation/tmVec3.h"
@@ -40,16 +45,43 @@ constexpr float kEyeDistanceDivisor = 1.1566f;
 constexpr float kFieldOfViewDegrees = 60.0f;
 constexpr float kPerspectiveNear = 10.0f;
 constexpr float kOrthographicDepth = 1024.0f;
+
+// The statistics: a digits atlas of 12 x 32 cells from '.' on, three labels
+// 22 points apart, the frame rate worked out ten times a second.
+const char* const kStatsTextureKey = "/te_fps_images";
+constexpr int kStatsItemWidth = 12;
+constexpr int kStatsItemHeight = 32;
+constexpr char kStatsStartCharacter = '.';
+constexpr float kStatsLineSpacing = 22.0f;
+constexpr float kFrameRateUpdateSeconds = 0.1f;
+
+// Never negative. Single precision on purpose: the frame counts of every
+// timeline follow it.
+float secondsBetween(const host::TimeValue& from, const host::TimeValue& to) {
+    const float seconds = static_cast<float>(to.seconds - from.seconds) +
+                          static_cast<float>(to.microseconds - from.microseconds) / kMicrosecondsPerSecond;
+    return seconds > 0.0f ? seconds : 0.0f;
+}
+
+// A retained label on the digits, or null when it cannot be made.
+LabelAtlas* newStatsLabel(Texture2D* digits, const char* text, float scale) {
+    LabelAtlas* label = LabelAtlas::create();
+    label->setIgnoreContentScaleFactor(true);
+    if (!label->initWithString(text, digits, kStatsItemWidth, kStatsItemHeight, kStatsStartCharacter)) {
+        return nullptr;
+    }
+    label->retain();
+    label->setScale(scale);
+    return label;
+}
 }  // namespace
 
 Director* Director::s_sharedDirector = nullptr;
 
-Director* Director::getInstance() {
-    if (s_sharedDirector == nullptr) {
-        // Published before init, so code that init runs finds the director being built.
-        s_sharedDirector = new DisplayLinkDirector();
-        s_sharedDirector->init();
-    }
+Director* Director::createInstance() {
+    // Published before init, so code that init runs finds the director being built.
+    s_sharedDirector = new DisplayLinkDirector();
+    s_sharedDirector->init();
     return s_sharedDirector;
 }
 
@@ -84,6 +116,8 @@ bool Director::init() {
     _eventProjectionChanged = newDirectorEvent("director_projection_changed");
     _textureCache = new TextureCache();
     _renderer = new Renderer();
+    _console = new Console();
+    Console::setLogConsole(_console);
     return true;
 }
 
@@ -127,6 +161,7 @@ void Director::setDefaultValues() {
 }
 
 Director::~Director() {
+    releaseStatsLabels();
     if (_runningScene != nullptr) {
         _runningScene->release();
     }
@@ -138,9 +173,15 @@ Director::~Director() {
     delete _eventAfterVisit;
     delete _eventAfterUpdate;
     delete _renderer;
+    delete _console;
     _eventDispatcher->release();
     PoolManager::destroyInstance();
     s_sharedDirector = nullptr;
+}
+
+float Director::secondsSinceLastUpdate() const {
+    host::TimeValue now;
+    return host::currentClock().now(now) ? secondsBetween(_lastUpdate, now) : 0.0f;
 }
 
 void Director::calculateDeltaTime() {
@@ -153,12 +194,7 @@ void Director::calculateDeltaTime() {
         _deltaTime = 0.0f;
         _nextDeltaTimeZero = false;
     } else {
-        // Single precision on purpose: the frame counts of every timeline follow it.
-        _deltaTime = static_cast<float>(now.seconds - _lastUpdate.seconds) +
-                     static_cast<float>(now.microseconds - _lastUpdate.microseconds) / kMicrosecondsPerSecond;
-        if (!(_deltaTime > 0.0f)) {
-            _deltaTime = 0.0f;
-        }
+        _deltaTime = secondsBetween(_lastUpdate, now);
     }
     _lastUpdate = now;
 }
@@ -191,6 +227,9 @@ void Director::drawScene() {
         _runningScene->visit(_renderer, identity, false);
         _eventDispatcher->dispatchEvent(_eventAfterVisit);
     }
+    if (_displayStats) {
+        showStats();
+    }
 
     _renderer->render();
     _eventDispatcher->dispatchEvent(_eventAfterDraw);
@@ -200,6 +239,9 @@ void Director::drawScene() {
 
     if (_openGLView != nullptr) {
         _openGLView->swapBuffers();
+    }
+    if (_displayStats) {
+        _secondsPerFrame = secondsSinceLastUpdate();
     }
 }
 
@@ -230,8 +272,83 @@ Size Director::getWinSizeInPixels() const {
     return Size(_winSizeInPoints.width * _contentScaleFactor, _winSizeInPoints.height * _contentScaleFactor);
 }
 
-// The statistics labels need atlas labels, which the engine does not have yet.
-void Director::createStatsLabel() {}
+// Statistics
+
+void Director::createStatsLabel() {
+    if (_FPSLabel != nullptr) {
+        releaseStatsLabels();
+        _textureCache->removeTextureForKey(kStatsTextureKey);
+        FileUtils::getInstance()->purgeCachedEntries();
+    }
+    // The digits need no more than four bits a channel.
+    const Texture2D::PixelFormat savedFormat = Texture2D::getDefaultAlphaPixelFormat();
+    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
+    auto* image = new Image();
+    Texture2D* digits = nullptr;
+    if (image->initWithImageData(kStatsDigitsPng, static_cast<ssize_t>(kStatsDigitsPngLength))) {
+        digits = _textureCache->addImage(image, kStatsTextureKey);
+    }
+    image->release();
+    if (digits != nullptr) {
+        const float scale = 1.0f / _contentScaleFactor;
+        _FPSLabel = newStatsLabel(digits, "00.0", scale);
+        _drawnBatchesLabel = newStatsLabel(digits, "000", scale);
+        _drawnVerticesLabel = newStatsLabel(digits, "00000", scale);
+    }
+    Texture2D::setDefaultAlphaPixelFormat(savedFormat);
+    if (_FPSLabel == nullptr || _drawnBatchesLabel == nullptr || _drawnVerticesLabel == nullptr) {
+        log("Director: the statistics cannot be shown");
+        releaseStatsLabels();
+        return;
+    }
+
+    const auto spacing = static_cast<float>(static_cast<int>(kStatsLineSpacing / _contentScaleFactor));
+    const Vec2 origin = _openGLView != nullptr ? _openGLView->getVisibleOrigin() : Vec2::ZERO;
+    _drawnVerticesLabel->setPosition(Vec2(0.0f, spacing * 2.0f) + origin);
+    _drawnBatchesLabel->setPosition(Vec2(0.0f, spacing) + origin);
+    _FPSLabel->setPosition(origin);
+}
+
+void Director::releaseStatsLabels() {
+    for (LabelAtlas** label : {&_FPSLabel, &_drawnBatchesLabel, &_drawnVerticesLabel}) {
+        if (*label != nullptr) {
+            (*label)->release();
+            *label = nullptr;
+        }
+    }
+}
+
+void Director::showStats() {
+    ++_frames;
+    _accumDt += _deltaTime;
+    if (_FPSLabel == nullptr || _drawnBatchesLabel == nullptr || _drawnVerticesLabel == nullptr) {
+        return;
+    }
+    if (_accumDt > kFrameRateUpdateSeconds) {
+        _frameRate = static_cast<float>(_frames) / _accumDt;
+        _frames = 0;
+        _accumDt = 0.0f;
+        _FPSLabel->setString(StringUtils::format("%.1f / %.3f", static_cast<double>(_frameRate),
+                                                 static_cast<double>(_secondsPerFrame)));
+    }
+    // The renderer's counts are still those of the previous frame.
+    const auto drawnBatches = static_cast<unsigned long>(_renderer->getDrawnBatches());
+    if (drawnBatches != _shownDrawnBatches) {
+        _drawnBatchesLabel->setString(StringUtils::format("GL calls:%6lu", drawnBatches));
+        _shownDrawnBatches = drawnBatches;
+    }
+    const auto drawnVertices = static_cast<unsigned long>(_renderer->getDrawnVertices());
+    if (drawnVertices != _shownDrawnVertices) {
+        _drawnVerticesLabel->setString(StringUtils::format("GL verts:%6lu", drawnVertices));
+        _shownDrawnVertices = drawnVertices;
+    }
+
+    tmMat4 identity;
+    tmMat4Identity(&identity);
+    _drawnVerticesLabel->visit(_renderer, identity, false);
+    _drawnBatchesLabel->visit(_renderer, identity, false);
+    _FPSLabel->visit(_renderer, identity, false);
+}
 
 Vec2 Director::convertToGL(const Vec2& point) {
     if (_openGLView == nullptr) {
@@ -410,7 +527,9 @@ void Director::resume() {
     _nextDeltaTimeZero = true;
 }
 
-void Director::end() { _purgeDirectorInNextLoop = true; }
+void Director::end() {
+    _purgeDirectorInNextLoop = true;
+}
 
 void Director::purgeDirector() {
     _scheduler->unscheduleAll();
@@ -427,6 +546,7 @@ void Director::purgeDirector() {
     _scenesStack.clear();
 
     stopAnimation();
+    releaseStatsLabels();
 
     // The loading thread reads files through the file utilities, dropped next.
     _textureCache->waitForQuit();

@@ -9,22 +9,27 @@
 namespace tessera {
 
 class ActionManager;
+class Console;
 class EventCustom;
 class EventDispatcher;
 class GLView;
+class LabelAtlas;
 class Renderer;
 class Scene;
 class Scheduler;
 class TextureCache;
 
-// Runs the engine: owns the scheduler, the action manager and the texture
-// cache, holds the scene stack with the running and the pending scene, and
-// steps one frame per display-link tick.
+// Runs the engine: owns the scheduler, the action manager, the texture cache
+// and the debug console, holds the scene stack with the running and the
+// pending scene, and steps one frame per display-link tick.
 class Director : public Ref {
 public:
     enum class Projection { _2D = 0, _3D = 1, CUSTOM = 2 };
 
-    static Director* getInstance();
+    // Inline, as every sprite's culling test asks it for the window size.
+    static Director* getInstance() {
+        return s_sharedDirector != nullptr ? s_sharedDirector : createInstance();
+    }
 
     ~Director() override;
 
@@ -71,6 +76,7 @@ public:
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
     Renderer* getRenderer() const { return _renderer; }
     TextureCache* getTextureCache() const { return _textureCache; }
+    Console* getConsole() const { return _console; }
     Scene* getRunningScene() const { return _runningScene; }
     // Whether the scene being replaced gets cleanup at the switch.
     bool isSendCleanupToScene() const { return _sendCleanupToScene; }
@@ -79,6 +85,8 @@ public:
     float getDeltaTime() const { return _deltaTime; }
     unsigned int getTotalFrames() const { return _totalFrames; }
     bool isDisplayStats() const { return _displayStats; }
+    // Frames per second with seconds per frame, draw calls and vertices,
+    // drawn in the bottom-left corner over every frame.
     void setDisplayStats(bool displayStats) { _displayStats = displayStats; }
     Projection getProjection() const { return _projection; }
     float getContentScaleFactor() const { return _contentScaleFactor; }
@@ -104,8 +112,16 @@ protected:
     double _animationInterval = 0.0;
     double _oldAnimationInterval = 0.0;
     bool _displayStats = false;
+    float _accumDt = 0.0f;
+    float _frameRate = 0.0f;
+    LabelAtlas* _FPSLabel = nullptr;
+    LabelAtlas* _drawnBatchesLabel = nullptr;
+    LabelAtlas* _drawnVerticesLabel = nullptr;
     bool _paused = false;
     unsigned int _totalFrames = 0;
+    unsigned int _frames = 0;
+    // Measured after the swap.
+    float _secondsPerFrame = 0.0f;
     Scene* _runningScene = nullptr;
     // Held by the scene stack, not through this field.
     Scene* _nextScene = nullptr;
@@ -117,13 +133,24 @@ protected:
     Size _winSizeInPoints;
     float _contentScaleFactor = 1.0f;
     Renderer* _renderer = nullptr;
+    Console* _console = nullptr;
 
 private:
     // A new design resolution sets the window size and rebuilds what depends on it.
     friend class GLViewProtocol;
 
+    static Director* createInstance();
     void createStatsLabel();
+    void releaseStatsLabels();
+    void showStats();
+    // Seconds from the last update to now, as the delta time counts them.
+    float secondsSinceLastUpdate() const;
     EventCustom* newDirectorEvent(const char* eventName);
+
+    // The counts the statistics show now: a label's text is rebuilt only
+    // when its count changes.
+    unsigned long _shownDrawnBatches = 0;
+    unsigned long _shownDrawnVertices = 0;
 
     static Director* s_sharedDirector;
 };

@@ -1,6 +1,7 @@
 #include "tessera/foundation/DisplayLinkDirector.h"
 
 #include "tessera/2d/platform/ios/Application.h"
+#include "tessera/foundation/Console.h"
 #include "tessera/foundation/PoolManager.h"
 
 namespace tessera {
@@ -26,6 +27,9 @@ void DisplayLinkDirector::setAnimationInterval(double seconds) {
 }
 
 void DisplayLinkDirector::mainLoop() {
+    // Before anything else, and even while stopped or paused: the console's
+    // commands are what start and resume the director.
+    _console->runMainThreadWork();
     if (_purgeDirectorInNextLoop) {
         _purgeDirectorInNextLoop = false;
         purgeDirector();

@@ -13,6 +13,10 @@ constexpr unsigned int TM_GL_TEXTURE = 0x1702;
 // Any other mode leaves the current stack as it is.
 void tmGLMatrixMode(unsigned int mode);
 void tmGLPushMatrix();
+// tmGLPushMatrix, then tmGLLoadMatrix (m), as every visited node does. m is
+// copied only when something reads or changes the stack before the matching
+// pop, so it must not change until then.
+void tmGLPushAndLoadMatrix(const tmMat4* m);
 // Never drops a stack's last matrix: an unbalanced pop is logged and ignored.
 void tmGLPopMatrix();
 void tmGLLoadIdentity();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 struct tmVec3;
 
 // A 4x4 matrix, column-major: element 4 * column + row.
@@ -30,6 +33,44 @@ inline tmMat4* tmMat4Multiply(tmMat4* out, const tmMat4* m1, const tmMat4* m2) {
             product.mat[4 * column + row] = a[row] * b[4 * column] + a[4 + row] * b[4 * column + 1] +
                                             a[8 + row] * b[4 * column + 2] + a[12 + row] * b[4 * column + 3];
         }
+    }
+    *out = product;
+    return out;
+}
+
+// Whether m is a 2-D affine transform with a depth of its own: elements 2, 3,
+// 6, 7, 8, 9 and 11 zero (of either sign) and 15 one, so that it maps (x, y, z)
+// to (m0 x + m4 y + m12, m1 x + m5 y + m13, m10 z + m14). Every node without a
+// 3-D rotation has such a transform, and the fast paths below need one.
+inline bool tmMat4IsAffine2D(const tmMat4* m) {
+    uint64_t column0;
+    uint64_t column1;
+    uint64_t column2;
+    uint32_t element11;
+    uint32_t element15;
+    std::memcpy(&column0, &m->mat[2], sizeof(column0));
+    std::memcpy(&column1, &m->mat[6], sizeof(column1));
+    std::memcpy(&column2, &m->mat[8], sizeof(column2));
+    std::memcpy(&element11, &m->mat[11], sizeof(element11));
+    std::memcpy(&element15, &m->mat[15], sizeof(element15));
+    constexpr uint64_t kWithoutSigns = 0x7FFFFFFF7FFFFFFFull;
+    constexpr uint32_t kOne = 0x3F800000u;
+    return ((column0 | column1 | column2 | element11) & kWithoutSigns) == 0 && element15 == kOne;
+}
+
+// out = m1 x m2 for a 2-D affine m2 (tmMat4IsAffine2D); out may be m1 or m2.
+// The terms that m2's zeros make zero are left out and the others summed in
+// tmMat4Multiply's order, so the product is tmMat4Multiply's but for the sign
+// of a zero.
+inline tmMat4* tmMat4MultiplyAffine(tmMat4* out, const tmMat4* m1, const tmMat4* m2) {
+    const float* a = m1->mat;
+    const float* b = m2->mat;
+    tmMat4 product;
+    for (int row = 0; row < 4; ++row) {
+        product.mat[row] = a[row] * b[0] + a[4 + row] * b[1];
+        product.mat[4 + row] = a[row] * b[4] + a[4 + row] * b[5];
+        product.mat[8 + row] = a[8 + row] * b[10];
+        product.mat[12 + row] = a[row] * b[12] + a[4 + row] * b[13] + a[8 + row] * b[14] + a[12 + row];
     }
     *out = product;
     return out;

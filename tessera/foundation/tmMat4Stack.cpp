@@ -7,7 +7,9 @@ namespace {
 constexpr int kInitialStackCapacity = 30;
 constexpr int kStackGrowth = 50;
 
-void growStack(tmMat4Stack* stack) {
+}  // namespace
+
+void tmMat4StackGrow(tmMat4Stack* stack) {
     const int newCapacity = stack->capacity + kStackGrowth;
     tmMat4* newItems = new tmMat4[newCapacity];
     std::copy(stack->items, stack->items + stack->number, newItems);
@@ -17,31 +19,11 @@ void growStack(tmMat4Stack* stack) {
     stack->top = &stack->items[stack->number - 1];
 }
 
-}  // namespace
-
 void tmMat4StackInitialize(tmMat4Stack* stack) {
     stack->number = 0;
     stack->capacity = kInitialStackCapacity;
     stack->top = nullptr;
     stack->items = new tmMat4[kInitialStackCapacity];
-}
-
-void tmMat4StackPush(tmMat4Stack* stack, const tmMat4* item) {
-    stack->items[stack->number] = *item;
-    stack->top = &stack->items[stack->number];
-    ++stack->number;
-    if (stack->number >= stack->capacity) {
-        growStack(stack);
-    }
-}
-
-bool tmMat4StackPop(tmMat4Stack* stack) {
-    if (stack->number <= 0) {
-        return false;
-    }
-    --stack->number;
-    stack->top = stack->number > 0 ? &stack->items[stack->number - 1] : nullptr;
-    return true;
 }
 
 void tmMat4StackRelease(tmMat4Stack* stack) {

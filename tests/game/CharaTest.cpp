@@ -95,6 +95,32 @@ TEST_F(CharaTest, AKnockFliesTheSpriteOffTheTopSpinningReseedsTheRandomNumbersAn
     EXPECT_FLOAT_EQ(sprite->getRotation(), 1800.0f);
 }
 
+// A stage that reuses one character brings it back after its flight, as a
+// culprit or not.
+TEST_F(CharaTest, AKnockedCharacterBroughtBackCanBeKnockedAndCountedAgain) {
+    Chara* chara = Chara::create("bus_person.png");
+    ASSERT_NE(chara, nullptr);
+    scene->addChild(chara);
+    chara->buttobi();
+    runFrames(32);
+    ASSERT_TRUE(chara->isDone());
+
+    chara->resetKnock();
+    chara->setCulprit(true);
+
+    EXPECT_FALSE(chara->isKnocked());
+    EXPECT_FALSE(chara->isDone());
+    EXPECT_TRUE(chara->isCulprit());
+    chara->buttobi();
+    EXPECT_TRUE(chara->isKnocked());
+    EXPECT_EQ(game.knockCount, 2);
+    const std::vector<testing_support::LoggedEvent> knocks = loggedEvents("knock");
+    ASSERT_EQ(knocks.size(), 2u);
+    EXPECT_EQ(knocks[1].text("culprit"), "true");
+    chara->setCulprit(false);
+    EXPECT_FALSE(chara->isCulprit());
+}
+
 TEST_F(CharaTest, ABareCharacterHasNoPictureAndCannotBeHit) {
     Chara* chara = Chara::create();
     ASSERT_NE(chara, nullptr);

@@ -6,8 +6,8 @@
 
 #include "game/AppDelegate.h"
 #include "game/Chara.h"
-#include "support/game/GameFixture.h"
 #include "support/game/SceneQueries.h"
+#include "support/game/StageFixture.h"
 #include "support/game/TestStage.h"
 #include "tessera/2d/Sprite.h"
 
@@ -17,24 +17,14 @@ using testing_support::LoggedEvent;
 using testing_support::TestStage;
 
 // A stage built on the scene base, played in the running game.
-class StageTest : public testing_support::GameFixture {
+class StageTest : public testing_support::StageFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        launch();
-        runFrame();
+        StageFixture::SetUp();
+        useCourses(testCourses());
     }
 
-    // A fresh stage, running from the frame just run.
-    TestStage* enterStage(kStage stage = kStageBus) {
-        director->replaceScene(TestStage::createScene(stage));
-        runFrame();
-        TestStage* running = TestStage::running();
-        EXPECT_NE(running, nullptr);
-        return running;
-    }
-
-    void tapCulprit(TestStage* stage) { tap(stage->culpritPoint()); }
+    TestStage* enterTestStage(kStage stage = kStageBus) { return enterStage<TestStage>(stage); }
 
     // Actions and timers add up single-precision frame times, which may leave
     // them a frame short of a whole number of seconds.
@@ -43,31 +33,10 @@ protected:
         EXPECT_LE(frames, nominal + 1);
     }
 
-    // The first frame after which `done` holds, running frames until then;
-    // the current frame when it holds already, -1 when it never does.
-    int64_t frameWhen(const std::function<bool()>& done, int limit) {
-        if (done()) {
-            return frame();
-        }
-        return runUntil(done, limit) ? frame() : -1;
-    }
-
-    std::vector<LoggedEvent> ranks() const { return loggedEvents("rank"); }
-
-    int64_t rankFrame() const {
+    // The stage frame of the last rank.
+    int64_t rankStageFrame() const {
         const std::vector<LoggedEvent> logged = ranks();
-        return logged.empty() ? -1 : logged.back().frame;
-    }
-
-    std::vector<tessera::Sprite*> rankPictures(TestStage* stage) {
-        std::vector<tessera::Sprite*> found;
-        for (const char* name : {"s1.png", "s2.png", "a1.png", "a2.png", "b1.png", "b2.png", "c1.png",
-                                 "c2.png", "d1.png", "d2.png", "e.png"}) {
-            for (tessera::Sprite* sprite : testing_support::childSpritesShowing(stage, name)) {
-                found.push_back(sprite);
-            }
-        }
-        return found;
+        return logged.empty() ? -1 : logged.back().frame - entered;
     }
 };
 
@@ -85,12 +54,12 @@ TEST_F(StageTest, TheCulpritTouchedKFramesIntoTheActGivesTheRankAndPointsOfItsWi
     };
     for (const ReactionCase& reaction : cases) {
         SCOPED_TRACE(reaction.frames);
-        TestStage* stage = enterStage();
-        ASSERT_TRUE(runUntil([&] { return stage->getFrameCounter() == reaction.frames; }, 200));
+        TestStage* stage = enterTestStage();
+        ASSERT_TRUE(runUntilCounterReads(reaction.frames));
         const int scoreBefore = game.score;
         const size_t unlocksBefore = loggedEvents("unlock").size();
 
-        tapCulprit(stage);
+        touch(stage->culpritPoint());
 
         const LoggedEvent rank = ranks().back();
         EXPECT_EQ(rank.number("frames"), reaction.frames);
@@ -101,7 +70,7 @@ TEST_F(StageTest, TheCulpritTouchedKFramesIntoTheActGivesTheRankAndPointsOfItsWi
         EXPECT_EQ(rank.number("score"), game.score);
         // S, A and B clear the stage in the collection; C and D do not.
         EXPECT_EQ(loggedEvents("unlock").size() - unlocksBefore, reaction.points >= 15 ? 1u : 0u);
-        const std::vector<tessera::Sprite*> pictures = rankPictures(stage);
+        const std::vector<tessera::Sprite*> pictures = rankPictures();
         ASSERT_EQ(pictures.size(), 1u);
         const std::string letter(1, static_cast<char>(reaction.rank[0] - 'A' + 'a'));
         EXPECT_TRUE(testing_support::showsPicture(pictures[0], letter + "1.png") ||
@@ -111,38 +80,31 @@ TEST_F(StageTest, TheCulpritTouchedKFramesIntoTheActGivesTheRankAndPointsOfItsWi
 }
 
 TEST_F(StageTest, TheCounterStartsOneSecondIntoTheStageAndCountsEveryFrame) {
-    TestStage* stage = enterStage();
-    const int64_t entered = frame();
-    ASSERT_TRUE(runUntil([&] { return stage->getFrameCounter() == 0; }, 100));
+    TestStage* stage = enterTestStage();
+    ASSERT_TRUE(runUntilCounterReads(0));
     // A timer's first step only starts it: the act's 1 s timer fires 61
     // frames in, and the counter it schedules first counts one frame later.
-    EXPECT_EQ(frame() - entered, 62);
+    EXPECT_EQ(stageFrames(), 62);
     runFrames(18);
     EXPECT_EQ(stage->getFrameCounter(), 18);
 }
 
 TEST_F(StageTest, TheCulpritTouchedBeforeTheActGivesRankEWithNoPointsButAKnock) {
-    TestStage* stage = enterStage(kStageSoccer);
+    TestStage* stage = enterTestStage(kStageSoccer);
     runFrames(30);
 
-    tapCulprit(stage);
+    touch(stage->culpritPoint());
 
-    ASSERT_EQ(ranks().size(), 1u);
-    EXPECT_EQ(ranks()[0].text("rank"), "E");
-    EXPECT_EQ(ranks()[0].number("frames"), -1);
-    EXPECT_EQ(ranks()[0].number("points"), 0);
-    EXPECT_EQ(game.score, 0);
-    EXPECT_EQ(game.knockCount, 1);
-    EXPECT_FALSE(AppDelegate::isStageCleared(kStageSoccer));
+    expectRankEAndOneKnock(kStageSoccer);
     EXPECT_TRUE(loggedEvents("unlock").empty());
-    const std::vector<tessera::Sprite*> pictures = rankPictures(stage);
+    const std::vector<tessera::Sprite*> pictures = rankPictures();
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_TRUE(testing_support::showsPicture(pictures[0], "e.png"));
 }
 
 TEST_F(StageTest, AStageLeftAloneEndsAtItsTimeLimitWithRankDAndHandsOverAfterTheEndSequence) {
-    TestStage* stage = enterStage();
-    ASSERT_TRUE(runUntil([&] { return stage->getFrameCounter() == 0; }, 100));
+    ASSERT_NE(enterTestStage(), nullptr);
+    ASSERT_TRUE(runUntilCounterReads(0));
     const int64_t actCounted = frame();
 
     ASSERT_TRUE(runUntil([&] { return !ranks().empty(); }, 700));
@@ -161,7 +123,7 @@ TEST_F(StageTest, AStageLeftAloneEndsAtItsTimeLimitWithRankDAndHandsOverAfterThe
 }
 
 TEST_F(StageTest, BystandersAreKnockedAwayAndCountedOnceEachAndTheStageGoesOn) {
-    TestStage* stage = enterStage();
+    TestStage* stage = enterTestStage();
     runFrames(5);
 
     tap(stage->bystanderPoint(0));
@@ -197,9 +159,9 @@ TEST_F(StageTest, BystandersAreKnockedAwayAndCountedOnceEachAndTheStageGoesOn) {
 }
 
 TEST_F(StageTest, OnceTheCulpritIsTouchedFurtherTouchesReachNoCharacter) {
-    TestStage* stage = enterStage();
-    ASSERT_TRUE(runUntil([&] { return stage->getFrameCounter() == 3; }, 100));
-    tapCulprit(stage);
+    TestStage* stage = enterTestStage();
+    ASSERT_TRUE(runUntilCounterReads(3));
+    touch(stage->culpritPoint());
     ASSERT_EQ(ranks().size(), 1u);
     const int counted = stage->getFrameCounter();
 
@@ -213,17 +175,17 @@ TEST_F(StageTest, OnceTheCulpritIsTouchedFurtherTouchesReachNoCharacter) {
 }
 
 TEST_F(StageTest, TheEndSequenceWhitensTheScreenShowsTheRankAndHandsOverAtFourAndAHalfSeconds) {
-    TestStage* stage = enterStage();
-    ASSERT_TRUE(runUntil([&] { return stage->getFrameCounter() == 5; }, 100));
-    tapCulprit(stage);
-    const int64_t ended = rankFrame();
+    TestStage* stage = enterTestStage();
+    ASSERT_TRUE(runUntilCounterReads(5));
+    touch(stage->culpritPoint());
+    const int64_t ended = rankStageFrame();
     tessera::Node* upperOverlay = testing_support::childWithLocalZ(stage, 202);
     tessera::Node* lowerOverlay = testing_support::childWithLocalZ(stage, 201);
     tessera::Node* logo = testing_support::childWithLocalZ(stage, 203);
     ASSERT_NE(upperOverlay, nullptr);
     ASSERT_NE(lowerOverlay, nullptr);
     ASSERT_NE(logo, nullptr);
-    const std::vector<tessera::Sprite*> pictures = rankPictures(stage);
+    const std::vector<tessera::Sprite*> pictures = rankPictures();
     ASSERT_EQ(pictures.size(), 1u);
     tessera::Sprite* picture = pictures[0];
     EXPECT_EQ(picture->getGlobalZOrder(), 205.0f);
@@ -232,31 +194,34 @@ TEST_F(StageTest, TheEndSequenceWhitensTheScreenShowsTheRankAndHandsOverAtFourAn
 
     // The log stamps the touch with the frame before the one that first
     // steps the sequence, so each moment comes a frame after its time.
-    expectAboutFrames(frameWhen([&] { return picture->getOpacity() == 255; }, 200) - ended, 121);
-    expectAboutFrames(frameWhen([&] { return upperOverlay->getOpacity() == 255; }, 200) - ended, 121);
+    expectAboutFrames(firstStageFrameWhen([&] { return picture->getOpacity() == 255; }, 200) - ended, 121);
+    expectAboutFrames(firstStageFrameWhen([&] { return upperOverlay->getOpacity() == 255; }, 200) - ended,
+                      121);
     EXPECT_EQ(lowerOverlay->getOpacity(), 0);
     EXPECT_EQ(logo->getOpacity(), 255);
-    expectAboutFrames(frameWhen([&] { return lowerOverlay->getOpacity() == 255; }, 200) - ended, 181);
-    expectAboutFrames(frameWhen([&] { return runningLayer() != "testing_support::TestStage"; }, 200) - ended,
-                      271);
+    expectAboutFrames(firstStageFrameWhen([&] { return lowerOverlay->getOpacity() == 255; }, 200) - ended,
+                      181);
+    expectAboutFrames(
+        firstStageFrameWhen([&] { return runningLayer() != "testing_support::TestStage"; }, 200) - ended,
+        271);
     EXPECT_EQ(runningLayer(), "WhiteTransScene");
 }
 
 TEST_F(StageTest, TheStagesWhoseMusicLoopsFadeItOutAsTheyEnd) {
     for (kStage looping : {kStageRPG, kStageHero, kStageGattai}) {
         SCOPED_TRACE(looping);
-        TestStage* stage = enterStage(looping);
+        TestStage* stage = enterTestStage(looping);
         audio.musicVolume = 1.0f;
-        tapCulprit(stage);
+        touch(stage->culpritPoint());
         runFrames(9);
         EXPECT_NEAR(audio.musicVolume, 1.0f - 10 * 0.006f, 0.0061f);
         runFrames(200);
         EXPECT_EQ(audio.musicVolume, 0.0f);
     }
 
-    TestStage* stage = enterStage(kStageBus);
+    TestStage* stage = enterTestStage(kStageBus);
     audio.musicVolume = 1.0f;
-    tapCulprit(stage);
+    touch(stage->culpritPoint());
     runFrames(60);
     EXPECT_EQ(audio.musicVolume, 1.0f);
 }

@@ -55,6 +55,32 @@ TEST_F(TitleTest, ATapDuringTheFadeInSpeedsItUpAndTheTitlePageThenRunsAtNormalSp
     EXPECT_EQ(title()->getChildByTag(TitleScene::kTagMenuPage), nullptr);
 }
 
+struct SwitchPlace {
+    const char* name;
+    const host::DeviceProfile& (*device)();
+    float x;
+};
+
+class TitleSwitchPlaceTest : public TitleTest, public ::testing::WithParamInterface<SwitchPlace> {};
+
+// The switches stand 100 points in from the right edge, 70 on the narrower
+// screen.
+TEST_P(TitleSwitchPlaceTest, TheSwitchesStandNearerTheRightEdgeOfTheNarrowScreen) {
+    AppDelegate::clearFirstLaunch();
+    launch(GetParam().device());
+    runFrame();
+    waitForTitlePage();
+
+    EXPECT_TRUE(pictureCentre("title_btn_volume_on.png").equals(tessera::Vec2(GetParam().x, 480.0f)));
+    EXPECT_TRUE(pictureCentre("title_btn_notification_on.png").equals(tessera::Vec2(GetParam().x, 400.0f)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, TitleSwitchPlaceTest,
+    ::testing::Values(SwitchPlace{"FourInch", host::DeviceProfile::fourInchPhone, 1036.0f},
+                      SwitchPlace{"ThreeAndAHalfInch", host::DeviceProfile::threeAndAHalfInchPhone, 890.0f}),
+    [](const ::testing::TestParamInfo<SwitchPlace>& info) { return info.param.name; });
+
 TEST_F(TitleTest, TheSwitchesFlipTheirSettingsAndKeepThemAcrossARestart) {
     launchGame();
     waitForTitlePage();

@@ -59,6 +59,7 @@ public:
     // Nothing happens when either dimension is 0.
     virtual void setDesignResolutionSize(float width, float height, ResolutionPolicy resolutionPolicy);
     virtual const Size& getDesignResolutionSize() const { return _designResolutionSize; }
+    ResolutionPolicy getResolutionPolicy() const { return _resolutionPolicy; }
 
     // Design points to pixels of the frame, truncated toward zero.
     virtual void setViewPortInPoints(float x, float y, float w, float h);

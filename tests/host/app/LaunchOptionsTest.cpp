@@ -138,6 +138,32 @@ TEST_F(LaunchCourseTest, TheGameStartsAtTheTitleUnlessACourseIsNamed) {
     EXPECT_EQ(options.course, 0);
 }
 
+class LaunchStatsTest : public ::testing::Test {
+protected:
+    void SetUp() override { unsetenv("TESSERA_STATS"); }
+    void TearDown() override { SetUp(); }
+};
+
+TEST_F(LaunchStatsTest, TheStatisticsAreOffUnlessTheSwitchOrTheVariableTurnsThemOn) {
+    LaunchOptions options;
+    std::string error;
+    ASSERT_TRUE(LaunchOptions::parse({"--frames", "5"}, &options, &error)) << error;
+    EXPECT_FALSE(options.displayStats);
+    ASSERT_TRUE(LaunchOptions::parse({"--stats", "--frames", "5"}, &options, &error)) << error;
+    EXPECT_TRUE(options.displayStats);
+    EXPECT_EQ(options.frames, 5);
+
+    setenv("TESSERA_STATS", "1", 1);
+    LaunchOptions fromVariable;
+    ASSERT_TRUE(LaunchOptions::parse({}, &fromVariable, &error)) << error;
+    EXPECT_TRUE(fromVariable.displayStats);
+
+    setenv("TESSERA_STATS", "yes", 1);
+    LaunchOptions refused;
+    EXPECT_FALSE(LaunchOptions::parse({}, &refused, &error));
+    EXPECT_EQ(error, "TESSERA_STATS: the statistics are on with 1 and off with 0, not 'yes'");
+}
+
 struct BadCase {
     const char* name;
     std::vector<std::string> arguments;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +109,71 @@ TEST(GameProgramTest, TheShareButtonsHandTheirAddressesToTheDesktopsOpenerAndPri
     EXPECT_NE(log.find("\"event\":\"alert_button\",\"tag\":0,\"index\":0,\"title\":\"OK\"}"),
               std::string::npos);
     EXPECT_EQ(contents(folder + "/terminal.txt"), "");
+    std::filesystem::remove_all(folder);
+}
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+};
+
+Picture readPicture(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Picture picture;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return picture;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    picture.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) {
+        picture.width = static_cast<int>(image.width);
+        picture.height = static_cast<int>(image.height);
+    }
+    return picture;
+}
+
+// The game's picture after `frames` frames, with the given extra options.
+Picture gamePicture(const std::string& folder, const std::string& options, int frames) {
+    std::ofstream(folder + "/script.txt") << frames << " save shown.png\n";
+    const std::string command = "XDG_STATE_HOME='" + folder + "/state' '" TESSERA_GAME_PROGRAM "' " + options +
+                                " --frames " + std::to_string(frames) + " --script '" + folder +
+                                "/script.txt' --frames-dir '" + folder + "' --log /dev/null 2>/dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    return readPicture(folder + "/shown.png");
+}
+
+TEST(GameProgramTest, TheStatisticsSwitchDrawsTheStatisticsInTheBottomLeftCornerOnly) {
+    const std::string folder = ::testing::TempDir() + "game-program-stats-" + std::to_string(getpid());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const Picture plain = gamePicture(folder, "", 30);
+    const Picture withStats = gamePicture(folder, "--stats", 30);
+    ASSERT_EQ(plain.width, 1136);
+    ASSERT_EQ(plain.height, 640);
+    ASSERT_EQ(withStats.width, plain.width);
+    ASSERT_EQ(withStats.height, plain.height);
+
+    // Three lines of at most 16 characters of 12 x 32 pixels, 22 pixels
+    // apart, from the bottom-left corner; the rest of the screen is the
+    // game's alone.
+    constexpr int kStatsTop = 640 - 2 * 22 - 32;
+    constexpr int kStatsRight = 16 * 12;
+    int changedInside = 0;
+    int changedOutside = 0;
+    for (int y = 0; y < plain.height; ++y) {
+        for (int x = 0; x < plain.width; ++x) {
+            const size_t at = (static_cast<size_t>(y) * plain.width + x) * 4;
+            if (std::equal(&plain.rgba[at], &plain.rgba[at + 3], &withStats.rgba[at])) {
+                continue;
+            }
+            ++(y >= kStatsTop && x < kStatsRight ? changedInside : changedOutside);
+        }
+    }
+    EXPECT_GT(changedInside, 500);
+    EXPECT_EQ(changedOutside, 0);
     std::filesystem::remove_all(folder);
 }
 

@@ -12,6 +12,7 @@
 #include "host/log/EventLog.h"
 #include "host/storage/SettingsStore.h"
 #include "proj.ios_mac/ios/AppController.h"
+#include "support/game/ResourceReports.h"
 #include "support/game/TestStage.h"
 #include "support/gl/GLTestSurface.h"
 #include "support/host/RecordingServices.h"
@@ -22,10 +23,6 @@
 namespace testing_support {
 
 namespace {
-
-// The shapes in which the engine logs a resource it cannot find.
-constexpr const char* kMissingResourceMarks[] = {"no file named", "no such file", "is missing pictures",
-                                                 "no picture"};
 
 std::string demangled(const char* mangled) {
     int status = 0;
@@ -71,9 +68,7 @@ void GameFixture::TearDown() {
     host::SettingsStore::resetStandard();
     const std::string output = _output->finish();
     std::fputs(output.c_str(), stdout);
-    for (const char* mark : kMissingResourceMarks) {
-        EXPECT_EQ(output.find(mark), std::string::npos) << "the run logged a missing resource:\n" << output;
-    }
+    EXPECT_TRUE(missingResourceReports(output).empty()) << "the run logged a missing resource:\n" << output;
     for (auto& variable : _environment) {
         variable.reset();
     }
@@ -184,13 +179,7 @@ std::vector<LoggedEvent> GameFixture::loggedEvents() const {
 }
 
 std::vector<LoggedEvent> GameFixture::loggedEvents(const std::string& name) const {
-    std::vector<LoggedEvent> found;
-    for (LoggedEvent& event : loggedEvents()) {
-        if (event.name == name) {
-            found.push_back(std::move(event));
-        }
-    }
-    return found;
+    return eventsNamed(loggedEvents(), name);
 }
 
 void GameFixture::startCourse(Level level) {

@@ -74,4 +74,14 @@ std::vector<LoggedEvent> readEventLog(const std::string& path) {
     return events;
 }
 
+std::vector<LoggedEvent> eventsNamed(const std::vector<LoggedEvent>& events, const std::string& name) {
+    std::vector<LoggedEvent> found;
+    for (const LoggedEvent& event : events) {
+        if (event.name == name) {
+            found.push_back(event);
+        }
+    }
+    return found;
+}
+
 }  // namespace testing_support

@@ -21,5 +21,7 @@ struct LoggedEvent {
 
 // The events of the log file, in order.
 std::vector<LoggedEvent> readEventLog(const std::string& path);
+// The events with that name, in order.
+std::vector<LoggedEvent> eventsNamed(const std::vector<LoggedEvent>& events, const std::string& name);
 
 }  // namespace testing_support

@@ -4,7 +4,6 @@
 #include "tessera/2d/Scene.h"
 #include "tessera/2d/Sprite.h"
 #include "tessera/foundation/Director.h"
-#include "tessera/foundation/Touch.h"
 
 namespace testing_support {
 
@@ -59,22 +58,13 @@ void TestStage::onEnter() {
 }
 
 void TestStage::beginBadAct(float) {
-    schedule(TE_SCHEDULE_SELECTOR(AbstractScene::countFrame));
-    scheduleOnce(TE_SCHEDULE_SELECTOR(AbstractScene::finishOnLongTimePassed), kTimeLimitSeconds);
+    startAct();
 }
 
 bool TestStage::onTouchBegan(tessera::Touch* touch, tessera::Event* event) {
     std::vector<Chara*> order{_culprit};
     order.insert(order.end(), _bystanders.begin(), _bystanders.end());
-    for (Chara* chara : order) {
-        if (chara->hitTest(touch->getLocation())) {
-            AbstractScene::onTouchBegan(touch, event);
-            if (hitChara(chara)) {
-                unschedule(TE_SCHEDULE_SELECTOR(AbstractScene::countFrame));
-            }
-            break;
-        }
-    }
+    touchFirstHit(touch, event, order, OnHit::KeepActions);
     return true;
 }
 

@@ -18,7 +18,6 @@ namespace testing_support {
 class TestStage : public AbstractScene {
 public:
     static constexpr float kActDelaySeconds = 1.0f;
-    static constexpr float kTimeLimitSeconds = 10.0f;
     static constexpr int kBystanders = 4;
 
     static TestStage* create(kStage stage);

@@ -61,9 +61,10 @@ TEST_F(ShaderCacheTest, BuildsTheFifteenBuiltinProgramsLinkedWithTheirAttributeS
 TEST_F(ShaderCacheTest, LoadingAgainKeepsThePrograms) {
     ShaderCache* cache = ShaderCache::getInstance();
     GLProgram* before = cache->getProgram("ShaderPositionTextureColor_noMVP");
+    const unsigned int references = before->getReferenceCount();
     cache->loadDefaultShaders();
     EXPECT_EQ(cache->getProgram("ShaderPositionTextureColor_noMVP"), before);
-    EXPECT_EQ(before->getReferenceCount(), 1u);
+    EXPECT_EQ(before->getReferenceCount(), references);
 }
 
 TEST_F(ShaderCacheTest, AfterDestroyInstanceTheProgramsAreBuiltAnew) {

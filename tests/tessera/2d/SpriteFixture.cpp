@@ -44,7 +44,10 @@ void SpriteFixture::writePNG(const std::string& name,
             picture.samples.insert(picture.samples.end(), {pixel.r, pixel.g, pixel.b});
         }
     }
-    const image_fixtures::Bytes bytes = image_fixtures::encodePNG(picture);
+    writeResource(name, image_fixtures::encodePNG(picture));
+}
+
+void SpriteFixture::writeResource(const std::string& name, const std::vector<unsigned char>& bytes) {
     std::ofstream(ResourceSandbox::resourceFolder() + "/" + name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }

@@ -20,6 +20,8 @@ protected:
 
     // Writes an opaque RGB PNG from rows of pixels, the top row first.
     static void writePNG(const std::string& name, const std::vector<std::vector<tessera::Color4B>>& rows);
+    // Any file, byte for byte.
+    static void writeResource(const std::string& name, const std::vector<unsigned char>& bytes);
     // A picture of one colour.
     static void writeSolidPNG(const std::string& name, int width, int height, tessera::Color4B colour);
     // 16 x 16: red top-left, green top-right, blue bottom-left, yellow

@@ -140,13 +140,33 @@ TEST(Texture2DConversionTest, CountsWholePixelsOfTheOrigin) {
     std::free(out);
 }
 
-TEST(Texture2DPixelFormatTableTest, HoldsExactlyTheThirteenUploadableFormats) {
+TEST(Texture2DPixelFormatTableTest, HoldsEveryUploadableFormatCompressedOnesIncluded) {
     const Texture2D::PixelFormatInfoMap& formats = Texture2D::getPixelFormatInfoMap();
-    EXPECT_EQ(formats.size(), 13u);
-    for (PixelFormat absent : {PixelFormat::NONE, PixelFormat::AUTO, PixelFormat::ETC, PixelFormat::S3TC_DXT1,
-                               PixelFormat::S3TC_DXT3, PixelFormat::S3TC_DXT5, PixelFormat::ATC_RGB,
-                               PixelFormat::ATC_EXPLICIT_ALPHA, PixelFormat::ATC_INTERPOLATED_ALPHA}) {
+    EXPECT_EQ(formats.size(), 20u);
+    for (PixelFormat absent : {PixelFormat::NONE, PixelFormat::AUTO}) {
         EXPECT_EQ(formats.count(absent), 0u) << static_cast<int>(absent);
+    }
+    struct Compressed {
+        PixelFormat format;
+        GLenum internalFormat;
+        int bpp;
+        bool alpha;
+    };
+    const Compressed compressed[] = {
+        {PixelFormat::ETC, 0x8D64, 4, false},
+        {PixelFormat::S3TC_DXT1, 0x83F1, 4, true},
+        {PixelFormat::S3TC_DXT3, 0x83F2, 8, true},
+        {PixelFormat::S3TC_DXT5, 0x83F3, 8, true},
+        {PixelFormat::ATC_RGB, 0x8C92, 4, false},
+        {PixelFormat::ATC_EXPLICIT_ALPHA, 0x8C93, 8, true},
+        {PixelFormat::ATC_INTERPOLATED_ALPHA, 0x87EE, 8, true},
+    };
+    for (const Compressed& c : compressed) {
+        const Texture2D::PixelFormatInfo& info = formats.at(c.format);
+        EXPECT_EQ(info.internalFormat, c.internalFormat) << static_cast<int>(c.format);
+        EXPECT_EQ(info.bpp, c.bpp) << static_cast<int>(c.format);
+        EXPECT_TRUE(info.compressed) << static_cast<int>(c.format);
+        EXPECT_EQ(info.alpha, c.alpha) << static_cast<int>(c.format);
     }
     const Texture2D::PixelFormatInfo& pvrtc2 = formats.at(PixelFormat::PVRTC2A);
     EXPECT_EQ(pvrtc2.internalFormat, 0x8C03u);

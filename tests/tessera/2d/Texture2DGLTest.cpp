@@ -222,21 +222,19 @@ TEST_F(Texture2DGLTest, ConvertsToTheFormatAskedForAndRefusesWhatCannotBeUploade
          "Texture2D::initWithMipmaps: no levels to upload"},
         {"a format without a table entry",
          [&pixels](Texture2D* texture) {
-             return texture->initWithData(pixels.data(), 8, PixelFormat::ETC, 4, 4);
+             return texture->initWithData(pixels.data(), 8, PixelFormat::AUTO, 4, 4);
          },
-         "Texture2D::initWithMipmaps: pixel format 14 cannot be a texture"},
-        {"a compressed format on a GPU without any",
+         "Texture2D::initWithMipmaps: pixel format 0 cannot be a texture"},
+        {"a compressed format the GPU lacks, though it takes others",
          [&pixels](Texture2D* texture) {
              Configuration* configuration = Configuration::getInstance();
-             for (auto capability : {Configuration::Capability::PVRTC, Configuration::Capability::ETC1,
-                                     Configuration::Capability::S3TC, Configuration::Capability::ATITC}) {
-                 configuration->overrideCapability(capability, false);
-             }
-             const bool result = texture->initWithData(pixels.data(), 32, PixelFormat::PVRTC4, 8, 8);
+             configuration->overrideCapability(Configuration::Capability::ETC1, true);
+             configuration->overrideCapability(Configuration::Capability::S3TC, false);
+             const bool result = texture->initWithData(pixels.data(), 32, PixelFormat::S3TC_DXT1, 8, 8);
              configuration->gatherGPUInfo();
              return result;
          },
-         "Texture2D::initWithMipmaps: the GPU takes no compressed textures"},
+         "Texture2D::initWithMipmaps: the GPU takes no textures of compressed pixel format 15"},
     };
     for (const RefusalCase& c : refusals) {
         TexturePtr texture(new Texture2D());

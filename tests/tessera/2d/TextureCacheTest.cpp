@@ -52,6 +52,9 @@ protected:
         tessera::FileUtils::getInstance()->setSearchPaths({folder});
         cache = director->getTextureCache();
         ASSERT_NE(cache, nullptr);
+        // The director caches its statistics digits with the GL view; these
+        // tests count only their own textures.
+        cache->removeTextureForKey("/te_fps_images");
     }
 
     void TearDown() override {

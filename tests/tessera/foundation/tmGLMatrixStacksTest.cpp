@@ -146,4 +146,37 @@ TEST_F(tmGLMatrixStacksTest, FreeAllStartsAgainFromFreshIdentities) {
     expectMatrixEq(topOf(TM_GL_PROJECTION), identity());
 }
 
+// A visited node's push: the same as a push and a load, whatever is done to
+// the stacks before the matching pop.
+TEST_F(tmGLMatrixStacksTest, PushAndLoadActsAsAPushThenALoad) {
+    const tmMat4 below = marked(1);
+    tmGLLoadMatrix(&below);
+    const tmMat4 node = marked(2);
+
+    tmGLPushAndLoadMatrix(&node);
+    tmGLPopMatrix();
+    EXPECT_EQ(topOf(TM_GL_MODELVIEW).mat[12], 1) << "popped without being read";
+
+    tmGLPushAndLoadMatrix(&node);
+    EXPECT_EQ(topOf(TM_GL_MODELVIEW).mat[12], 2) << "read";
+    tmGLPushMatrix();
+    const tmMat4 child = marked(3);
+    tmGLMultMatrix(&child);
+    EXPECT_EQ(topOf(TM_GL_MODELVIEW).mat[12], 5) << "pushed and multiplied on top";
+    tmGLPopMatrix();
+    EXPECT_EQ(topOf(TM_GL_MODELVIEW).mat[12], 2);
+    tmGLPopMatrix();
+    EXPECT_EQ(topOf(TM_GL_MODELVIEW).mat[12], 1);
+
+    // Another stack's pop leaves it in place.
+    tmGLPushAndLoadMatrix(&node);
+    tmGLMatrixMode(TM_GL_PROJECTION);
+    tmGLPushMatrix();
+    tmGLPopMatrix();
+    tmGLMatrixMode(TM_GL_MODELVIEW);
+    EXPECT_EQ(topOf(TM_GL_MODELVIEW).mat[12], 2);
+    tmGLPopMatrix();
+    EXPECT_EQ(topOf(TM_GL_MODELVIEW).mat[12], 1);
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/BusScene.h"
+#include "game/stages/BusScene.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,8 @@
 
 #include "game/AppDelegate.h"
 #include "game/Chara.h"
-#include "game/CourseTable.h"
-#include "support/game/GameFixture.h"
 #include "support/game/SceneQueries.h"
-#include "tessera/2d/Scene.h"
+#include "support/game/StageFixture.h"
 #include "tessera/2d/Sprite.h"
 
 namespace {
@@ -22,57 +20,21 @@ using testing_support::LoggedEvent;
 constexpr float kHalfWidth = 568.0f;
 constexpr float kHalfHeight = 320.0f;
 
-// The Bus stage in the running game, with the game's own courses.
-class BusSceneTest : public testing_support::GameFixture {
+class BusSceneTest : public testing_support::StageFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        game.useCourseTable(CourseTable::game());
-        launch();
-        runFrame();
-    }
-
     // A fresh stage, entered in the frame just run, hesitating as the seed
     // makes it.
-    BusScene* enterStage(unsigned int seed = 1) {
-        director->replaceScene(BusScene::createScene());
-        runFrame();
+    BusScene* enterBus(unsigned int seed = 1) {
+        BusScene* stage = enterStage<BusScene>(kStageBus);
         std::srand(seed);
-        entered = frame();
-        BusScene* stage = running();
-        EXPECT_NE(stage, nullptr);
         return stage;
     }
-
-    BusScene* running() const {
-        tessera::Scene* scene = director->getRunningScene();
-        if (scene == nullptr || scene->getChildrenCount() == 0) {
-            return nullptr;
-        }
-        return dynamic_cast<BusScene*>(scene->getChildren().at(0));
-    }
-
-    // Frames since the stage entered.
-    int64_t stageFrames() const { return frame() - entered; }
-
-    // Runs until the stage has run `frames` frames.
-    void runUntilStageFrame(int64_t frames) { runFrames(static_cast<int>(entered + frames - frame())); }
 
     // A tap once the stage has run `frames` frames: the touch lands before the
     // next frame, stamped with the frame just run.
     void tapAfterStageFrame(int64_t frames, const tessera::Vec2& point) {
         runUntilStageFrame(frames);
-        tap(point);
-    }
-
-    // The first stage frame, within the limit, after which `done` holds.
-    int64_t firstStageFrameWhen(const std::function<bool()>& done, int limit = 800) {
-        EXPECT_TRUE(runUntil(done, limit));
-        return stageFrames();
-    }
-
-    static tessera::Vec2 middleOf(Chara* chara) {
-        return chara->convertToWorldSpace(chara->getSprite()->getPosition());
+        touch(point);
     }
 
     static tessera::Vec2 placeInQueue(int tag) {
@@ -83,24 +45,19 @@ protected:
         return testing_support::childSpritesShowing(stage, "bus_f.png");
     }
 
-    std::vector<LoggedEvent> ranks() const { return loggedEvents("rank"); }
-    std::vector<LoggedEvent> acts() const { return loggedEvents("act"); }
-
     // The pause between the bubble hiding and the push that the seed gives.
     static double hesitationOf(unsigned int seed) {
         std::srand(seed);
         const double fraction = std::rand() / (static_cast<double>(RAND_MAX) + 1.0);
         return fraction + std::rand() % 2;
     }
-
-    int64_t entered = 0;
 };
 
 // Every action's first step only shows its start, and steps of 1/60 s add up
 // in single precision to a little under their nominal sum, so the stage's
 // chains of actions end a frame or two after their nominal times.
 TEST_F(BusSceneTest, TheQueueFormsFrontFirstWhileTheQueueJumperWaitsOffTheScreenMirrored) {
-    BusScene* stage = enterStage();
+    BusScene* stage = enterBus();
     for (int tag = 0; tag < 5; ++tag) {
         SCOPED_TRACE(tag);
         Chara* person = stage->getQueuePerson(tag);
@@ -157,7 +114,7 @@ TEST_F(BusSceneTest, TheQueueFormsFrontFirstWhileTheQueueJumperWaitsOffTheScreen
 }
 
 TEST_F(BusSceneTest, TheBubblePopsUpOverTheWaitingQueueJumperAndHidesBeforeThePush) {
-    BusScene* stage = enterStage();
+    BusScene* stage = enterBus();
     // Nominally at 3.4 s (204 frames), for 1.2 s.
     EXPECT_EQ(firstStageFrameWhen([&] { return !bubbles(stage).empty(); }), 206);
     tessera::Sprite* bubble = bubbles(stage)[0];
@@ -189,7 +146,7 @@ TEST_F(BusSceneTest, AfterARandomPauseTheQueueJumperRunsToTheFrontAndShovesItsPe
         EXPECT_GE(static_cast<double>(hesitation.arrival), (4.8 + d) * 60.0);
         EXPECT_LE(static_cast<double>(hesitation.arrival), (4.8 + d) * 60.0 + 4.0);
         audio.calls.clear();
-        BusScene* stage = enterStage(hesitation.seed);
+        BusScene* stage = enterBus(hesitation.seed);
         Chara* jumper = stage->getQueueJumper();
         Chara* front = stage->getQueuePerson(0);
         const size_t actsBefore = acts().size();
@@ -262,20 +219,20 @@ TEST_F(BusSceneTest, TheQueueJumperTouchedBeforeHisReactionTimeStartsGivesRankE)
         {"a frame before he arrives", 2, 393, true, false},
         {"as he arrives", 2, 394, true, false},
     };
-    for (const EarlyTouchCase& touch : cases) {
-        SCOPED_TRACE(touch.when);
-        BusScene* stage = enterStage(touch.seed);
+    for (const EarlyTouchCase& early : cases) {
+        SCOPED_TRACE(early.when);
+        BusScene* stage = enterBus(early.seed);
         Chara* jumper = stage->getQueueJumper();
         const int knocksBefore = game.knockCount;
         const size_t ranksBefore = ranks().size();
         const size_t actsBefore = acts().size();
-        runUntilStageFrame(touch.frame);
+        runUntilStageFrame(early.frame);
 
-        tap(middleOf(jumper));
+        touch(jumper);
 
         ASSERT_EQ(ranks().size(), ranksBefore + 1);
         const LoggedEvent rank = ranks().back();
-        EXPECT_EQ(rank.frame - entered, touch.frame);
+        EXPECT_EQ(rank.frame - entered, early.frame);
         EXPECT_EQ(rank.text("rank"), "E");
         EXPECT_EQ(rank.number("frames"), -1);
         EXPECT_EQ(rank.number("points"), 0);
@@ -287,54 +244,18 @@ TEST_F(BusSceneTest, TheQueueJumperTouchedBeforeHisReactionTimeStartsGivesRankE)
 
         bool bubbleShown = !bubbles(stage).empty();
         bool counted = false;
-        while (running() == stage) {
+        while (running<BusScene>() == stage) {
             bubbleShown = bubbleShown || !bubbles(stage).empty();
             counted = counted || stage->getFrameCounter() > -1;
             runFrame();
         }
-        EXPECT_EQ(bubbleShown, touch.bubbleShows);
-        EXPECT_EQ(counted, touch.countsAfterwards);
-        EXPECT_EQ(acts().size() - actsBefore, touch.countsAfterwards ? 1u : 0u);
+        EXPECT_EQ(bubbleShown, early.bubbleShows);
+        EXPECT_EQ(counted, early.countsAfterwards);
+        EXPECT_EQ(acts().size() - actsBefore, early.countsAfterwards ? 1u : 0u);
         EXPECT_EQ(ranks().size(), ranksBefore + 1);
         EXPECT_EQ(game.knockCount, knocksBefore + 1);
     }
     EXPECT_FALSE(AppDelegate::isStageCleared(kStageBus));
-}
-
-struct ReactionCase {
-    int frames;
-    const char* rank;
-    int points;
-};
-
-TEST_F(BusSceneTest, TheQueueJumperTouchedKFramesIntoHisReactionTimeGetsTheRankOfK) {
-    const ReactionCase cases[] = {
-        {0, "S", 25},  {1, "S", 25},  {17, "S", 25}, {18, "A", 20}, {41, "A", 20},
-        {42, "B", 15}, {59, "B", 15}, {60, "C", 10}, {95, "C", 10}, {96, "D", 0},
-    };
-    for (const ReactionCase& reaction : cases) {
-        SCOPED_TRACE(reaction.frames);
-        // Seed 9 brings him to the front 304 frames in.
-        BusScene* stage = enterStage(9);
-        const int scoreBefore = game.score;
-        // The counter reads 0 after the frame that follows his arrival.
-        const int64_t touchFrame = 304 + 1 + reaction.frames;
-        runUntilStageFrame(touchFrame);
-        EXPECT_EQ(stage->getFrameCounter(), reaction.frames);
-
-        tap(middleOf(stage->getQueueJumper()));
-
-        const LoggedEvent rank = ranks().back();
-        EXPECT_EQ(rank.frame - entered, touchFrame);
-        EXPECT_EQ(rank.number("frames"), reaction.frames);
-        EXPECT_EQ(rank.text("rank"), reaction.rank);
-        EXPECT_EQ(rank.number("points"), reaction.points);
-        EXPECT_EQ(game.score - scoreBefore, reaction.points);
-        // The counter stops with the touch.
-        runFrames(5);
-        EXPECT_EQ(stage->getFrameCounter(), reaction.frames);
-    }
-    EXPECT_TRUE(AppDelegate::isStageCleared(kStageBus));
 }
 
 struct QueueTouchCase {
@@ -347,18 +268,18 @@ TEST_F(BusSceneTest, AQueuePersonTouchedBeforeThePushIsKnockedAwayAndThePushStil
     // The front person touched while still walking in stops where he is; the
     // queue-jumper then pushes in at that place.
     const QueueTouchCase cases[] = {{0, 120}, {2, 120}, {4, 250}, {0, 15}};
-    for (const QueueTouchCase& touch : cases) {
-        SCOPED_TRACE(testing::Message() << "tag " << touch.tag << " at " << touch.frame);
+    for (const QueueTouchCase& queueTouch : cases) {
+        SCOPED_TRACE(testing::Message() << "tag " << queueTouch.tag << " at " << queueTouch.frame);
         audio.calls.clear();
-        BusScene* stage = enterStage(9);
-        Chara* person = stage->getQueuePerson(touch.tag);
+        BusScene* stage = enterBus(9);
+        Chara* person = stage->getQueuePerson(queueTouch.tag);
         const int knocksBefore = game.knockCount;
         const size_t knockEventsBefore = loggedEvents("knock").size();
         const size_t ranksBefore = ranks().size();
         const size_t actsBefore = acts().size();
-        runUntilStageFrame(touch.frame);
+        runUntilStageFrame(queueTouch.frame);
 
-        tap(middleOf(person));
+        touch(person);
 
         EXPECT_TRUE(person->isKnocked());
         EXPECT_EQ(game.knockCount, knocksBefore + 1);
@@ -367,7 +288,7 @@ TEST_F(BusSceneTest, AQueuePersonTouchedBeforeThePushIsKnockedAwayAndThePushStil
         EXPECT_EQ(testing_support::childSpritesShowing(stage, "attack.png").size(), 1u);
         EXPECT_EQ(audio.callsStartingWith("playEffect"), std::vector<std::string>({"playEffect b.aif"}));
         for (int other = 0; other < 5; ++other) {
-            EXPECT_EQ(stage->getQueuePerson(other)->isKnocked(), other == touch.tag);
+            EXPECT_EQ(stage->getQueuePerson(other)->isKnocked(), other == queueTouch.tag);
         }
         const tessera::Vec2 frontPlace = stage->getQueuePerson(0)->getPosition();
 
@@ -383,7 +304,7 @@ TEST_F(BusSceneTest, AQueuePersonTouchedBeforeThePushIsKnockedAwayAndThePushStil
         EXPECT_EQ(game.knockCount, knocksBefore + 1);
 
         runFrames(10);
-        tap(middleOf(stage->getQueueJumper()));
+        touch(stage->getQueueJumper());
         ASSERT_EQ(ranks().size(), ranksBefore + 1);
         EXPECT_EQ(ranks().back().text("rank"), "S");
         EXPECT_EQ(game.knockCount, knocksBefore + 2);
@@ -391,7 +312,7 @@ TEST_F(BusSceneTest, AQueuePersonTouchedBeforeThePushIsKnockedAwayAndThePushStil
 }
 
 TEST_F(BusSceneTest, ThePoleIsNeverHit) {
-    BusScene* stage = enterStage(9);
+    BusScene* stage = enterBus(9);
     Chara* pole = nullptr;
     for (tessera::Node* child : stage->getChildren()) {
         auto* chara = dynamic_cast<Chara*>(child);
@@ -415,26 +336,6 @@ TEST_F(BusSceneTest, ThePoleIsNeverHit) {
     EXPECT_TRUE(audio.callsStartingWith("playEffect") == std::vector<std::string>({"playEffect b.aif"}));
 }
 
-TEST_F(BusSceneTest, LeftAloneTheStageEndsTenSecondsAfterThePushWithRankD) {
-    BusScene* stage = enterStage(9);
-    ASSERT_TRUE(runUntil([&] { return !ranks().empty(); }, 1000));
-
-    const LoggedEvent rank = ranks()[0];
-    ASSERT_EQ(acts().size(), 1u);
-    EXPECT_EQ(rank.frame - acts()[0].frame, 599);
-    EXPECT_EQ(rank.text("rank"), "D");
-    EXPECT_EQ(rank.number("frames"), 599);
-    EXPECT_EQ(rank.number("points"), 0);
-    EXPECT_EQ(game.score, 0);
-    EXPECT_EQ(game.knockCount, 0);
-    EXPECT_FALSE(AppDelegate::isStageCleared(kStageBus));
-    EXPECT_EQ(testing_support::childSpritesShowing(stage, "d1.png").size() +
-                  testing_support::childSpritesShowing(stage, "d2.png").size(),
-              1u);
-    EXPECT_EQ(audio.callsStartingWith("playEffect"),
-              std::vector<std::string>({"playEffect b.aif", "playEffect vorpin.aif"}));
-}
-
 // From the course's first card through the stage to the next card, with the
 // game's own course table, as the title starts course 0.
 TEST_F(BusSceneTest, TheFirstCourseOpensWithTheBusCardAndGoesOnToTheTheatreCardAfterTheRank) {
@@ -445,14 +346,14 @@ TEST_F(BusSceneTest, TheFirstCourseOpensWithTheBusCardAndGoesOnToTheTheatreCardA
     EXPECT_EQ(audio.callsStartingWith("playBackgroundMusic"),
               std::vector<std::string>({"playBackgroundMusic town.mp3 once"}));
 
-    ASSERT_TRUE(runUntil([&] { return running() != nullptr; }, 400));
+    ASSERT_TRUE(runUntil([&] { return running<BusScene>() != nullptr; }, 400));
     std::srand(9);
     entered = frame();
     EXPECT_EQ(game.stageIndex, 1);
-    EXPECT_EQ(running()->getStage(), kStageBus);
+    EXPECT_EQ(running<BusScene>()->getStage(), kStageBus);
     ASSERT_TRUE(runUntil([&] { return !acts().empty(); }, 400));
     runFrames(20);
-    tap(middleOf(running()->getQueueJumper()));
+    touch(running<BusScene>()->getQueueJumper());
 
     ASSERT_EQ(ranks().size(), 1u);
     EXPECT_EQ(ranks()[0].text("rank"), "A");

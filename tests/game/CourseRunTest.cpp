@@ -10,34 +10,12 @@
 #include <vector>
 
 #include "support/game/LoggedEvent.h"
+#include "support/game/ResourceReports.h"
 
 namespace {
 
 using testing_support::LoggedEvent;
-
-// How the engine and the game report a resource they cannot find: the file
-// utilities' lookup of every file read ("cannot load "x": no such file among
-// the resources"), the texture cache and the audio stand-ins ("no file
-// named"), the image loader ("no file "x" among the resources"), a path that
-// cannot be opened (the system's "No such file or directory") and the screens
-// and characters that go without their pictures.
-constexpr const char* kMissingResourceMarks[] = {"no such file", "No such file", "no file", "no picture",
-                                                 "missing"};
-
-// The lines of a run's output that report a missing resource.
-std::vector<std::string> missingResourceReports(const std::string& output) {
-    std::vector<std::string> reports;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        for (const char* mark : kMissingResourceMarks) {
-            if (line.find(mark) != std::string::npos) {
-                reports.push_back(line);
-                break;
-            }
-        }
-    }
-    return reports;
-}
+using testing_support::missingResourceReports;
 
 std::string contents(const std::string& path) {
     std::ifstream file(path);
@@ -51,21 +29,14 @@ struct GameRun {
     std::string output;
     std::vector<LoggedEvent> events;
 
-    // The events with that name, in order.
     std::vector<LoggedEvent> named(const std::string& name) const {
-        std::vector<LoggedEvent> found;
-        for (const LoggedEvent& event : events) {
-            if (event.name == name) {
-                found.push_back(event);
-            }
-        }
-        return found;
+        return testing_support::eventsNamed(events, name);
     }
 };
 
 // The game's program run headless from the first course's first card, as
 // the end-to-end harness runs it, in a folder of the test's own.
-class BusRunTest : public ::testing::Test {
+class CourseRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::remove_all(folder);
@@ -107,13 +78,23 @@ protected:
     }
 
     // Other worktrees' test runs share the temporary folder.
-    const std::string folder = ::testing::TempDir() + "bus-run-" + std::to_string(getpid()) + "-" +
+    const std::string folder = ::testing::TempDir() + "course-run-" + std::to_string(getpid()) + "-" +
                                ::testing::UnitTest::GetInstance()->current_test_info()->name();
 };
+
+// The run went to its end, and the first missing resource it reported was the file.
+void expectFirstReportIsOf(const GameRun& run, const std::string& file) {
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> reports = missingResourceReports(run.output);
+    ASSERT_FALSE(reports.empty()) << run.output;
+    EXPECT_NE(reports[0].find("\"" + file + "\""), std::string::npos) << reports[0];
+}
 
 // The stage's characters on the 4-inch screen, in the script's points (from
 // the top left): the fourth in the queue, and the front of the queue, where
 // the queue-jumper ends up.
+constexpr int kTheatre = 1229;
+
 constexpr const char* kPlay =
     "# knock the fourth in the queue away while the queue-jumper waits\n"
     "8s tap 1 903 159\n"
@@ -128,7 +109,7 @@ struct Window {
 
 constexpr Window kWindows[] = {{96, "D", 0}, {60, "C", 10}, {42, "B", 15}, {18, "A", 20}, {0, "S", 25}};
 
-TEST_F(BusRunTest, TheRunnerPlaysTheBusStageFromItsCardToItsRankAndLogsIt) {
+TEST_F(CourseRunTest, TheRunnerPlaysTheBusStageFromItsCardToItsRankAndLogsIt) {
     const GameRun run = runGame(kPlay, 1100);
 
     ASSERT_EQ(run.status, 0) << run.output;
@@ -194,16 +175,32 @@ TEST_F(BusRunTest, TheRunnerPlaysTheBusStageFromItsCardToItsRankAndLogsIt) {
     EXPECT_EQ(cards[1].frame - rank.frame, 271);
 }
 
-TEST_F(BusRunTest, ARunThatAsksForAMissingPictureReportsIt) {
+TEST_F(CourseRunTest, ARunThatAsksForAMissingPictureReportsIt) {
     const GameRun run = runGame(kPlay, 1100, resourcesWithout("bus_f.png"));
 
-    ASSERT_EQ(run.status, 0) << run.output;
-    const std::vector<std::string> reports = missingResourceReports(run.output);
-    ASSERT_FALSE(reports.empty()) << run.output;
-    EXPECT_NE(reports[0].find("\"bus_f.png\""), std::string::npos) << reports[0];
+    expectFirstReportIsOf(run, "bus_f.png");
     // Without its bubble the stage keeps its time and still comes to its rank.
     EXPECT_EQ(run.named("act").size(), 1u);
     EXPECT_EQ(run.named("rank").size(), 1u);
+}
+
+// A stage that cannot be built says so, and the course goes on past it.
+TEST_F(CourseRunTest, AStageWithoutItsPicturesIsPassedOverWithAReport) {
+    const GameRun run = runGame(kPlay, 1400, resourcesWithout("mov01.png"));
+
+    expectFirstReportIsOf(run, "mov01.png");
+    const std::vector<LoggedEvent> cards = run.named("card");
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[1].number("stage"), kTheatre);
+    std::vector<std::string> afterTheCard;
+    for (const LoggedEvent& scene : run.named("scene")) {
+        if (scene.frame >= cards[1].frame) {
+            afterTheCard.push_back(scene.text("layer"));
+        }
+    }
+    ASSERT_GE(afterTheCard.size(), 2u);
+    EXPECT_EQ(afterTheCard[0], "WhiteTransScene");
+    EXPECT_NE(afterTheCard[1], "TheatreScene");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
-#include "game/BusScene.h"
+#include "game/stages/BusScene.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "game/AppDelegate.h"
 #include "game/Chara.h"
+#include "game/Randomness.h"
 #include "tessera/2d/CallFunc.h"
 #include "tessera/2d/DelayTime.h"
 #include "tessera/2d/Hide.h"
@@ -13,7 +15,6 @@
 #include "tessera/2d/Sequence.h"
 #include "tessera/2d/Sprite.h"
 #include "tessera/foundation/Log.h"
-#include "tessera/foundation/Touch.h"
 
 namespace {
 
@@ -54,12 +55,10 @@ constexpr float kHopSeconds = 3.0f;
 constexpr float kHopHeight = 10.0f;
 constexpr int kHops = 15;
 
-constexpr float kTimeLimitSeconds = 10.0f;
-
 // The pause between the bubble hiding and the push, in [0, 2) s: a fraction
 // from the first draw, a whole second or none from the second.
 float randomHesitation() {
-    const double fraction = std::rand() / (static_cast<double>(RAND_MAX) + 1.0);
+    const double fraction = randomFraction();
     const int wholeSeconds = std::rand() % 2;
     return static_cast<float>(fraction + wholeSeconds);
 }
@@ -186,8 +185,7 @@ void BusScene::yokohairi() {
 }
 
 void BusScene::onQueueJumperArrived() {
-    schedule(TE_SCHEDULE_SELECTOR(AbstractScene::countFrame));
-    scheduleOnce(TE_SCHEDULE_SELECTOR(AbstractScene::finishOnLongTimePassed), kTimeLimitSeconds);
+    startAct();
     _culprit->setScaleX(1.0f);
 }
 
@@ -196,33 +194,17 @@ void BusScene::shoveFrontPerson(Chara* front, const tessera::Vec2& from) {
     const tessera::Vec2 shovedTo(from.x + kShoveStep, from.y);
     front->setPosition(shovedTo);
     front->getSprite()->setTexture(kShovedPersonPicture);
-    tessera::Sprite* shove = tessera::Sprite::create(kShovePicture);
-    if (shove != nullptr) {
-        shove->setPosition(shovedTo);
-        addChild(shove, 0);
+    if (tessera::Sprite* shove = addPicture(kShovePicture, shovedTo, 0)) {
         shove->runAction(tessera::Sequence::create(tessera::DelayTime::create(kShoveShownSeconds),
                                                    tessera::Hide::create()));
     }
 }
 
 bool BusScene::onTouchBegan(tessera::Touch* touch, tessera::Event* event) {
-    const tessera::Vec2 point = touch->getLocation();
-    if (_culprit->hitTest(point)) {
-        AbstractScene::onTouchBegan(touch, event);
-        _culprit->stopAllActions();
-        if (hitChara(_culprit)) {
-            unschedule(TE_SCHEDULE_SELECTOR(AbstractScene::countFrame));
-        }
-        return true;
+    std::vector<Chara*> order{_culprit};
+    for (Chara* person : charasTagged(0, kQueueLength - 1)) {
+        order.push_back(person);
     }
-    for (int tag = 0; tag < kQueueLength; ++tag) {
-        Chara* person = getQueuePerson(tag);
-        if (person != nullptr && person->hitTest(point)) {
-            AbstractScene::onTouchBegan(touch, event);
-            person->stopAllActions();
-            hitChara(person);
-            break;
-        }
-    }
+    touchFirstHit(touch, event, order, OnHit::StopActions);
     return true;
 }

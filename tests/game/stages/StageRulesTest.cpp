@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/AppDelegate.h"
+#include "game/Chara.h"
+#include "game/stages/BusScene.h"
+#include "game/stages/GateScene.h"
+#include "game/stages/HeroScene.h"
+#include "game/stages/HinaScene.h"
+#include "support/game/StageFixture.h"
+
+namespace {
+
+using testing_support::LoggedEvent;
+
+// What every stage does the same way, one row a stage: its culprit touched
+// before the act or some frames into it, its time limit, a bystander knocked.
+struct StageRules {
+    const char* name;
+    kStage stage;
+    // A character of the running stage that is not the culprit, and the
+    // stage frame after which it is touched.
+    Chara* (*bystander)(AbstractScene* stage);
+    int64_t bystanderFrame;
+    // The stage frame after which the culprit is touched before its act; -1
+    // where rank E cannot occur.
+    int64_t earlyFrame;
+    // What the counter reads when the time limit ends the stage.
+    int limitCount;
+};
+
+Chara* lastInTheQueue(AbstractScene* stage) {
+    return static_cast<BusScene*>(stage)->getQueuePerson(4);
+}
+
+// The spectators are tagged 0 to 9 from the left.
+Chara* spectatorRightOfTheCulprit(AbstractScene* stage) {
+    for (int tag = 0; tag < 10; ++tag) {
+        if (static_cast<Chara*>(stage->getChildByTag(tag))->isCulprit()) {
+            return static_cast<Chara*>(stage->getChildByTag((tag + 1) % 10));
+        }
+    }
+    return nullptr;
+}
+
+// The first passenger always holds a ticket.
+Chara* firstPassenger(AbstractScene* stage) {
+    return static_cast<GateScene*>(stage)->getPassenger();
+}
+
+// The monsters are tagged 1 to 8.
+Chara* monsterAfterTheCulprit(AbstractScene* stage) {
+    auto* hero = static_cast<HeroScene*>(stage);
+    for (int tag = 1; tag <= 8; ++tag) {
+        if (hero->getMonster(tag)->isCulprit()) {
+            return hero->getMonster(tag % 8 + 1);
+        }
+    }
+    return nullptr;
+}
+
+Chara* parentBird(AbstractScene* stage) {
+    return static_cast<HinaScene*>(stage)->getParentBird();
+}
+
+const StageRules kStages[] = {
+    // The last in the queue has arrived by 1.6 s; the queue-jumper waits from
+    // 2.6 s and pushes in 4.8 s in at the earliest.
+    {"Bus", kStageBus, lastInTheQueue, 120, 179, 599},
+    // The phone rings 3 s in at the earliest.
+    {"Theatre", kStageTheatre, spectatorRightOfTheCulprit, 30, 60, 599},
+    // The first passenger stands at the reader 0.6 to 0.8 s in; the counter
+    // starts with the first watermelon, before anyone can touch it.
+    {"Gate", kStageGate, firstPassenger, 40, -1, 599},
+    // The monsters have all landed by 1.6 s; the culprit attacks 4.8 s in.
+    {"Hero", kStageHero, monsterAfterTheCulprit, 120, 180, 599},
+    // The counter starts at entry: only a touch in the stage's first frames
+    // finds it before its first count.
+    {"Hina", kStageHina, parentBird, 30, 0, 599},
+};
+
+class StageRulesTest : public testing_support::StageFixture,
+                       public ::testing::WithParamInterface<StageRules> {};
+
+TEST_P(StageRulesTest, TheCulpritTouchedBeforeTheActGivesRankEWithNoPointsButAKnock) {
+    if (GetParam().earlyFrame < 0) {
+        GTEST_SKIP() << "rank E cannot occur in this stage";
+    }
+    ASSERT_NE(enterStage(GetParam().stage), nullptr);
+    runUntilStageFrame(GetParam().earlyFrame);
+    ASSERT_TRUE(acts().empty());
+    ASSERT_NE(culprit(), nullptr);
+
+    touch(culprit());
+
+    expectRankEAndOneKnock(GetParam().stage);
+}
+
+struct ReactionCase {
+    int frames;
+    const char* rank;
+    int points;
+};
+
+TEST_P(StageRulesTest, TheCulpritTouchedKFramesIntoTheActGetsTheRankOfK) {
+    const ReactionCase cases[] = {
+        {0, "S", 25}, {17, "S", 25}, {18, "A", 20}, {41, "A", 20}, {42, "B", 15}, {96, "D", 0},
+    };
+    for (const ReactionCase& reaction : cases) {
+        SCOPED_TRACE(reaction.frames);
+        AbstractScene* stage = enterStage(GetParam().stage);
+        ASSERT_NE(stage, nullptr);
+        const int scoreBefore = game.score;
+        ASSERT_TRUE(runUntilCounterReads(reaction.frames));
+        ASSERT_NE(culprit(), nullptr);
+
+        touch(culprit());
+
+        const LoggedEvent rank = ranks().back();
+        EXPECT_EQ(rank.number("stage"), GetParam().stage);
+        EXPECT_EQ(rank.number("frames"), reaction.frames);
+        EXPECT_EQ(rank.frame - acts().back().frame, reaction.frames);
+        EXPECT_EQ(rank.text("rank"), reaction.rank);
+        EXPECT_EQ(rank.number("points"), reaction.points);
+        EXPECT_EQ(game.score - scoreBefore, reaction.points);
+        EXPECT_EQ(knocks().back().text("culprit"), "true");
+        // The counter stops with the touch.
+        runFrames(5);
+        EXPECT_EQ(stage->getFrameCounter(), reaction.frames);
+    }
+    EXPECT_TRUE(AppDelegate::isStageCleared(GetParam().stage));
+}
+
+TEST_P(StageRulesTest, LeftAloneTheStageEndsWithRankDAtItsTimeLimit) {
+    ASSERT_NE(enterStage(GetParam().stage), nullptr);
+
+    ASSERT_TRUE(runUntil([&] { return !ranks().empty(); }, 1500));
+
+    const LoggedEvent rank = ranks()[0];
+    ASSERT_EQ(acts().size(), 1u);
+    EXPECT_EQ(rank.text("rank"), "D");
+    EXPECT_EQ(rank.number("frames"), GetParam().limitCount);
+    EXPECT_EQ(rank.frame - acts()[0].frame, GetParam().limitCount);
+    EXPECT_EQ(rank.number("points"), 0);
+    EXPECT_EQ(game.score, 0);
+    for (const LoggedEvent& knock : knocks()) {
+        EXPECT_EQ(knock.text("culprit"), "false");
+    }
+    EXPECT_FALSE(AppDelegate::isStageCleared(GetParam().stage));
+    const std::vector<tessera::Sprite*> pictures = rankPictures();
+    EXPECT_EQ(pictures.size(), 1u);
+}
+
+TEST_P(StageRulesTest, ABystanderTouchedIsKnockedOnceAndCountsOneKnockAndTheStageGoesOn) {
+    AbstractScene* stage = enterStage(GetParam().stage);
+    ASSERT_NE(stage, nullptr);
+    runUntilStageFrame(GetParam().bystanderFrame);
+    Chara* bystander = GetParam().bystander(stage);
+    ASSERT_NE(bystander, nullptr);
+    ASSERT_FALSE(bystander->isCulprit());
+    const int knocksBefore = game.knockCount;
+    const size_t knockEventsBefore = knocks().size();
+
+    touch(bystander);
+    // Again while it flies off.
+    touch(bystander);
+
+    EXPECT_TRUE(bystander->isKnocked());
+    EXPECT_EQ(game.knockCount, knocksBefore + 1);
+    ASSERT_EQ(knocks().size(), knockEventsBefore + 1);
+    EXPECT_EQ(knocks().back().text("culprit"), "false");
+    EXPECT_EQ(knocks().back().text("image"), bystander->getImageName());
+    runFrames(40);
+    // Its flight over; or, where a stage brings a knocked character back
+    // once its flight is over, back.
+    EXPECT_TRUE(bystander->isDone() || !bystander->isKnocked());
+    EXPECT_EQ(runningStage(), stage);
+    EXPECT_TRUE(ranks().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, StageRulesTest, ::testing::ValuesIn(kStages),
+                         [](const ::testing::TestParamInfo<StageRules>& info) { return info.param.name; });
+
+}  // namespace
