@@ -53,6 +53,14 @@ void JsonLine::addKey(const std::string& key) {
     _members += ":";
 }
 
+JsonLine textsObject(const std::map<std::string, std::string>& texts) {
+    JsonLine object;
+    for (const auto& [key, value] : texts) {
+        object.add(key, value);
+    }
+    return object;
+}
+
 std::string jsonQuoted(const std::string& text) {
     std::string quoted = "\"";
     for (const char character : text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace host {
@@ -26,6 +27,9 @@ private:
 
     std::string _members;
 };
+
+// An object of the texts, keys in order.
+JsonLine textsObject(const std::map<std::string, std::string>& texts);
 
 // A JSON string literal: quotes, backslashes and control characters escaped,
 // other bytes (UTF-8) as they are.

@@ -68,12 +68,8 @@ void LocalAdNetworkClient::sendResumeEvent(SuccessReply onSuccess, ErrorReply on
 void LocalAdNetworkClient::sendEvent(const std::string& eventId,
                                      const std::map<std::string, std::string>& payload,
                                      SuccessReply onSuccess, ErrorReply onError) {
-    JsonLine values;
-    for (const auto& [key, value] : payload) {
-        values.add(key, value);
-    }
     std::string error;
-    if (record(eventLine("custom").add("id", eventId).add("payload", values).str(), &error)) {
+    if (record(eventLine("custom").add("id", eventId).add("payload", textsObject(payload)).str(), &error)) {
         onSuccess();
     } else {
         onError(error);

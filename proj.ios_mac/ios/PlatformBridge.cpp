@@ -57,6 +57,17 @@ std::vector<std::string> splitAtCommas(const std::string& list) {
     }
 }
 
+void showAlert(const std::string& message, AppController* delegate, const char* cancelButton,
+               std::vector<std::string> otherButtons, int tag) {
+    host::AlertView alert;
+    alert.message = message;
+    alert.delegate = delegate;
+    alert.cancelButtonTitle = cancelButton;
+    alert.otherButtonTitles = std::move(otherButtons);
+    alert.tag = tag;
+    alert.show();
+}
+
 // The text and the address as the share sheets' web fallbacks carry them:
 // one value, every reserved character escaped, so the hashtag stays text.
 std::string sharedText(const std::string& text, const std::string& url) {
@@ -165,16 +176,10 @@ void PlatformBridge::countReviewPrompt() {
     const bool due = count.has_value() && *count < kReviewDueBelow;
     defaults.setInteger(kReviewCountKey, !count.has_value() || due ? kReviewCountdown : *count - 1);
     defaults.synchronize();
-    if (!due) {
-        return;
+    if (due) {
+        showAlert(kReviewMessage, &_controller, kReviewLater, {kReviewWrite},
+                  AppController::kReviewPromptTag);
     }
-    host::AlertView prompt;
-    prompt.message = kReviewMessage;
-    prompt.delegate = &_controller;
-    prompt.cancelButtonTitle = kReviewLater;
-    prompt.otherButtonTitles = {kReviewWrite};
-    prompt.tag = AppController::kReviewPromptTag;
-    prompt.show();
 }
 
 void PlatformBridge::shareTwitter(const std::string& text, const std::string& url,
@@ -212,20 +217,11 @@ void PlatformBridge::shareLine(const std::string& text, const std::string& url,
         opener.openURL(address);
         return;
     }
-    host::AlertView missing;
-    missing.message = kLineMissingMessage;
-    missing.cancelButtonTitle = kLineMissingButton;
-    missing.show();
+    showAlert(kLineMissingMessage, nullptr, kLineMissingButton, {}, 0);
 }
 
 // The address is not the dialog's business: its confirming button opens the share page.
 void PlatformBridge::showConfirmDialog(const std::string& message, const std::string& url) {
     (void)url;
-    host::AlertView confirm;
-    confirm.message = message;
-    confirm.delegate = &_controller;
-    confirm.cancelButtonTitle = kConfirmCancel;
-    confirm.otherButtonTitles = {kConfirm};
-    confirm.tag = AppController::kConfirmDialogTag;
-    confirm.show();
+    showAlert(message, &_controller, kConfirmCancel, {kConfirm}, AppController::kConfirmDialogTag);
 }

@@ -12,6 +12,7 @@
 #include "host/log/EventLog.h"
 #include "host/storage/SettingsStore.h"
 #include "proj.ios_mac/ios/AppController.h"
+#include "support/LinesStartingWith.h"
 #include "support/game/ResourceReports.h"
 #include "support/game/TestStage.h"
 #include "support/gl/GLTestSurface.h"
@@ -165,13 +166,7 @@ std::string GameFixture::runningLayer() const {
 }
 
 std::vector<std::string> GameFixture::servicesJournal(const std::string& prefix) const {
-    std::vector<std::string> found;
-    for (const std::string& line : journal) {
-        if (line.compare(0, prefix.size(), prefix) == 0) {
-            found.push_back(line);
-        }
-    }
-    return found;
+    return linesStartingWith(journal, prefix);
 }
 
 std::vector<LoggedEvent> GameFixture::loggedEvents() const {

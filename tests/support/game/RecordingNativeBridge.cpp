@@ -1,4 +1,5 @@
 #include "support/game/RecordingNativeBridge.h"
+#include "support/LinesStartingWith.h"
 
 namespace testing_support {
 
@@ -81,13 +82,7 @@ void RecordingNativeBridge::showConfirmDialog(const std::string& message, const 
 }
 
 std::vector<std::string> RecordingNativeBridge::callsStartingWith(const std::string& prefix) const {
-    std::vector<std::string> found;
-    for (const std::string& call : calls) {
-        if (call.compare(0, prefix.size(), prefix) == 0) {
-            found.push_back(call);
-        }
-    }
-    return found;
+    return linesStartingWith(calls, prefix);
 }
 
 }  // namespace testing_support

@@ -83,11 +83,7 @@ void RecordingAdNetworkClient::sendResumeEvent(SuccessReply onSuccess, ErrorRepl
 void RecordingAdNetworkClient::sendEvent(const std::string& eventId,
                                          const std::map<std::string, std::string>& payload,
                                          SuccessReply onSuccess, ErrorReply onError) {
-    host::JsonLine values;
-    for (const auto& [key, value] : payload) {
-        values.add(key, value);
-    }
-    _journal.push_back("adNetwork.sendEvent " + eventId + " " + values.str());
+    _journal.push_back("adNetwork.sendEvent " + eventId + " " + host::textsObject(payload).str());
     if (failure.empty()) {
         onSuccess();
     } else {
