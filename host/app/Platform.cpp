@@ -84,24 +84,24 @@ void Platform::removeKeyboardObserver(KeyboardObserver* observer) {
                              _keyboardObservers.end());
 }
 
-void Platform::sendTouches(TouchPhase phase, const TouchSet& allTouches) {
+void Platform::sendTouches(TouchPhase phase, const TouchSet& touches) {
     View* view = _keyWindow != nullptr ? _keyWindow->rootView() : nullptr;
-    const TouchSet touches = touchesPastTheProgress(phase, allTouches);
-    if (view == nullptr || touches.empty()) {
+    const TouchSet passed = touchesPastTheProgress(phase, touches);
+    if (view == nullptr || passed.empty()) {
         return;
     }
     switch (phase) {
         case TouchPhase::Began:
-            view->touchesBegan(touches);
+            view->touchesBegan(passed);
             break;
         case TouchPhase::Moved:
-            view->touchesMoved(touches);
+            view->touchesMoved(passed);
             break;
         case TouchPhase::Ended:
-            view->touchesEnded(touches);
+            view->touchesEnded(passed);
             break;
         case TouchPhase::Cancelled:
-            view->touchesCancelled(touches);
+            view->touchesCancelled(passed);
             break;
     }
 }

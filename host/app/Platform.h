@@ -60,10 +60,6 @@ public:
     const std::string& serverAddress() const { return _settings.serverAddress; }
     void setServerAddress(std::string address) { _settings.serverAddress = std::move(address); }
 
-    enum class ApplicationState { Active, Inactive, Background };
-    // From the life-cycle events delivered so far; active from the launch.
-    ApplicationState applicationState() const { return _applicationState; }
-
     // Launches, then runs refreshes until quit, then terminates. Returns the
     // program's exit status.
     int run(ApplicationDelegate& delegate);
@@ -117,6 +113,9 @@ public:
     void postKeyboardNotification(const KeyboardNotification& notification);
 
 private:
+    // From the life-cycle events delivered so far; active from the launch.
+    enum class ApplicationState { Active, Inactive, Background };
+
     TouchSet touchesPastTheProgress(TouchPhase phase, const TouchSet& touches);
     void noteLifecycleEvent(LifecycleEvent event);
     void deliverDueReminders();

@@ -136,10 +136,14 @@ bool startProgram(const std::vector<std::string>& arguments, std::string* error)
     if (!spawn(arguments, -1, &pid, error)) {
         return false;
     }
-    std::thread([pid, program = arguments[0]] {
+    std::string command;
+    for (const std::string& argument : arguments) {
+        command += (command.empty() ? "" : " ") + argument;
+    }
+    std::thread([pid, command] {
         const int status = waitForChild(pid);
         if (!succeeded(status)) {
-            platformLog("%s %s", program.c_str(), describeStatus(status).c_str());
+            platformLog("%s: %s", command.c_str(), describeStatus(status).c_str());
         }
     }).detach();
     return true;
