@@ -84,6 +84,8 @@ void ScreenFixture::enterResult(Level level, int grade) {
 void ScreenFixture::playCourseAtRankS() {
     for (int stage = 0; stage < kStagesPerCourse; ++stage) {
         ASSERT_TRUE(runUntil([&] { return runningLayer() == "WhiteTransScene"; }, 400));
+        // A tap runs the card three times faster.
+        tap(tessera::Vec2(568.0f, 320.0f));
         ASSERT_TRUE(runUntil([&] { return TestStage::running() != nullptr; }, 400));
         TestStage* running = TestStage::running();
         ASSERT_TRUE(runUntil([&] { return running->getFrameCounter() == 2; }, 200));
