@@ -2,15 +2,11 @@
 // map and as a vector. A map that was read must come back unchanged after it
 // is written out and read again.
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "input_file.h"
 #include "tessera/foundation/FileUtils.h"
 #include "tessera/foundation/Value.h"
 
@@ -20,23 +16,8 @@ using tessera::ValueMap;
 
 namespace {
 
-std::string folder;
 std::string inputPath;
 std::string outputPath;
-
-void removeFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}
-
-bool writeInput(const uint8_t* data, size_t size) {
-    std::FILE* file = std::fopen(inputPath.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    bool written = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
-}
 
 bool sameValue(const Value& left, const Value& right) {
     if (left.getType() != right.getType()) {
@@ -87,25 +68,14 @@ bool sameValue(const Value& left, const Value& right) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Every written map is flushed to the disk; in memory that costs nothing.
-    std::error_code error;
-    std::string base = std::filesystem::is_directory("/dev/shm", error)
-                           ? std::string("/dev/shm")
-                           : std::filesystem::temp_directory_path().string();
-    std::string pattern = base + "/tessera-fuzz-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    folder = pattern;
-    inputPath = folder + "/input.plist";
-    outputPath = folder + "/output.plist";
-    std::atexit(removeFolder);
+    input_file::makeFolder();
+    inputPath = input_file::pathOf("input.plist");
+    outputPath = input_file::pathOf("output.plist");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!writeInput(data, size)) {
-        std::abort();
-    }
+    input_file::write(inputPath, data, size);
     FileUtils* fileUtils = FileUtils::getInstance();
     fileUtils->getValueVectorFromFile(inputPath);
     ValueMap map = fileUtils->getValueMapFromFile(inputPath);

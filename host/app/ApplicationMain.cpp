@@ -49,6 +49,10 @@ int applicationMain(
         std::fputs(LaunchOptions::usage(), stdout);
         return 0;
     }
+    if (!useSoundOutput(options.soundOutput(), &error)) {
+        std::fprintf(stderr, "tessera-game: %s\n", error.c_str());
+        return kUsageError;
+    }
     std::unique_ptr<Backend> backend = createBackend(options, &error);
     if (backend == nullptr) {
         std::fprintf(stderr, "tessera-game: %s\n", error.c_str());

@@ -22,10 +22,11 @@ constexpr Setting kFramesFolder{"--frames-dir", "TESSERA_FRAMES_DIR"};
 constexpr Setting kLog{"--log", "TESSERA_LOG"};
 constexpr Setting kCourse{"--course", "TESSERA_COURSE"};
 constexpr Setting kServer{"--server", "TESSERA_SERVER"};
+constexpr Setting kSound{"--sound", "TESSERA_SOUND"};
 // A switch on the command line; 1 or 0 in the environment.
 constexpr Setting kStats{"--stats", "TESSERA_STATS"};
 constexpr Setting kSettings[] = {kBackend, kDevice, kFrames, kScript, kFramesFolder,
-                                 kLog,     kCourse, kServer, kStats};
+                                 kLog,     kCourse, kServer, kSound,  kStats};
 
 bool apply(const Setting& setting, const std::string& value, LaunchOptions* options, std::string* error) {
     const std::string flag = setting.flag;
@@ -70,6 +71,11 @@ bool apply(const Setting& setting, const std::string& value, LaunchOptions* opti
             return false;
         }
         options->serverAddress = value;
+    } else if (flag == kSound.flag) {
+        if (!SoundOutput::parse(value, &options->sound, error)) {
+            return false;
+        }
+        options->soundChosen = true;
     } else if (flag == kStats.flag) {
         if (value != "0" && value != "1") {
             *error = "the statistics are on with 1 and off with 0, not '" + value + "'";
@@ -122,6 +128,15 @@ bool LaunchOptions::parse(const std::vector<std::string>& arguments, LaunchOptio
     return true;
 }
 
+SoundOutput LaunchOptions::soundOutput() const {
+    if (soundChosen) {
+        return sound;
+    }
+    SoundOutput byBackend;
+    byBackend.kind = backend == "window" ? SoundOutput::Kind::System : SoundOutput::Kind::Null;
+    return byBackend;
+}
+
 const char* LaunchOptions::usage() {
     return "usage: tessera-game [options]\n"
            "  --backend headless|window  how to run (TESSERA_BACKEND; default headless)\n"
@@ -133,6 +148,9 @@ const char* LaunchOptions::usage() {
            "  --course 0|1|2             start that course at its first card, not at the title\n"
            "                             (TESSERA_COURSE)\n"
            "  --server URL               the maker's server, ending with '/' (TESSERA_SERVER; none)\n"
+           "  --sound OUTPUT             where the sound goes: system, null (thrown away), wave:FILE\n"
+           "                             (written to FILE) or off (TESSERA_SOUND; system in a window,\n"
+           "                             null headless)\n"
            "  --stats                    draw the frame rate, draw calls and vertices in the\n"
            "                             bottom-left corner (TESSERA_STATS=1)\n";
 }

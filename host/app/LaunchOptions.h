@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/audio/SoundOutput.h"
 #include "host/ui/DeviceProfile.h"
 
 namespace host {
@@ -18,6 +19,8 @@ namespace host {
 //   --log FILE|-                TESSERA_LOG       (-, standard output)
 //   --course 0|1|2              TESSERA_COURSE    (none: the title)
 //   --server URL                TESSERA_SERVER    (none: the game asks no server)
+//   --sound system|null|wave:FILE|off  TESSERA_SOUND (system in a window,
+//                               null headless)
 //   --stats                     TESSERA_STATS=1   (off: no statistics drawn)
 struct LaunchOptions {
     std::string backend = "headless";
@@ -31,9 +34,16 @@ struct LaunchOptions {
     int course = -1;
     // Scheme and host, ending with "/"; empty for none.
     std::string serverAddress;
+    // Where the sound goes; when not chosen, by the backend.
+    SoundOutput sound;
+    bool soundChosen = false;
     // The engine's statistics (frame rate, draw calls, vertices) over every frame.
     bool displayStats = false;
     bool helpRequested = false;
+
+    // The chosen output, else the system's in a window and none headless,
+    // where no sound card may exist.
+    SoundOutput soundOutput() const;
 
     // False, with the reason in `error`, for an unknown option or value.
     static bool parse(const std::vector<std::string>& arguments, LaunchOptions* options, std::string* error);

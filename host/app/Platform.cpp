@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/app/ApplicationDelegate.h"
+#include "host/app/NotificationCenter.h"
 #include "host/log/EventLog.h"
 #include "host/log/PlatformLog.h"
 #include "host/services/ServiceTime.h"
@@ -41,6 +42,7 @@ int Platform::run(ApplicationDelegate& delegate) {
         runRefresh();
     }
     delegate.applicationWillTerminate();
+    NotificationCenter::defaultCenter().postNotification(kApplicationWillTerminateNotification);
     return 0;
 }
 
@@ -53,6 +55,7 @@ void Platform::launch(ApplicationDelegate& delegate) {
         _keyWindow->layoutIfNeeded();
     }
     delegate.applicationDidBecomeActive();
+    NotificationCenter::defaultCenter().postNotification(kApplicationDidBecomeActiveNotification);
     _backend->deliverEvents(0, *this);
     _runLoop.runTasks();
     _backend->finishRefresh(0, *this);
@@ -193,9 +196,11 @@ void Platform::sendLifecycleEvent(LifecycleEvent event) {
     switch (event) {
         case LifecycleEvent::BecomeActive:
             _delegate->applicationDidBecomeActive();
+            NotificationCenter::defaultCenter().postNotification(kApplicationDidBecomeActiveNotification);
             break;
         case LifecycleEvent::ResignActive:
             _delegate->applicationWillResignActive();
+            NotificationCenter::defaultCenter().postNotification(kApplicationWillResignActiveNotification);
             break;
         case LifecycleEvent::EnterBackground:
             _delegate->applicationDidEnterBackground();

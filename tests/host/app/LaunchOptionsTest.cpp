@@ -12,7 +12,7 @@ using host::LaunchOptions;
 
 constexpr const char* kVariables[] = {"TESSERA_BACKEND", "TESSERA_DEVICE",     "TESSERA_FRAMES",
                                       "TESSERA_SCRIPT",  "TESSERA_FRAMES_DIR", "TESSERA_LOG",
-                                      "TESSERA_COURSE",  "TESSERA_SERVER"};
+                                      "TESSERA_COURSE",  "TESSERA_SERVER",     "TESSERA_SOUND"};
 
 struct OptionsCase {
     const char* name;
@@ -138,6 +138,43 @@ TEST_F(LaunchCourseTest, TheGameStartsAtTheTitleUnlessACourseIsNamed) {
     EXPECT_EQ(options.course, 0);
 }
 
+class LaunchSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override { unsetVariables(); }
+    void TearDown() override { unsetVariables(); }
+};
+
+// Unless told, the window plays through the desktop's sound and a headless
+// run, which may have no sound card, through OpenAL Soft's null output.
+TEST_F(LaunchSoundTest, TheSoundGoesWhereTheRunChoosesElseWhereItsBackendCan) {
+    using Kind = host::SoundOutput::Kind;
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* environment;
+        Kind kind;
+        std::string waveFile;
+    } cases[] = {
+        {"headless", {}, nullptr, Kind::Null, ""},
+        {"window", {"--backend", "window"}, nullptr, Kind::System, ""},
+        {"flag", {"--sound", "wave:out.wav"}, nullptr, Kind::Wave, "out.wav"},
+        {"environment", {"--backend", "window"}, "off", Kind::Off, ""},
+        {"flag over environment", {"--sound", "system"}, "off", Kind::System, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unsetVariables();
+        if (c.environment != nullptr) {
+            setenv("TESSERA_SOUND", c.environment, 1);
+        }
+        LaunchOptions options;
+        std::string error;
+        ASSERT_TRUE(LaunchOptions::parse(c.arguments, &options, &error)) << error;
+        EXPECT_EQ(options.soundOutput().kind, c.kind);
+        EXPECT_EQ(options.soundOutput().waveFile, c.waveFile);
+    }
+}
+
 class LaunchStatsTest : public ::testing::Test {
 protected:
     void SetUp() override { unsetenv("TESSERA_STATS"); }
@@ -187,6 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownDevice", {"--device", "ipad"}, "unknown device 'ipad' (4-inch or 3.5-inch)"},
         BadCase{"UnknownBackend", {"--backend", "x11"}, "unknown backend 'x11' (headless or window)"},
         BadCase{"UnknownCourse", {"--course", "3"}, "unknown course '3' (0, 1 or 2)"},
+        BadCase{"UnknownSound",
+                {"--sound", "loud"},
+                "unknown sound output 'loud' (system, null, wave:FILE or off)"},
         BadCase{"CourseNotANumber", {"--course", "0x"}, "unknown course '0x' (0, 1 or 2)"},
         BadCase{"NegativeFrames",
                 {"--frames", "-1"},

@@ -19,10 +19,14 @@
 #include "host/log/EventLog.h"
 #include "proj.ios_mac/ios/AppController.h"
 #include "support/EngineFixture.h"
+#include "support/audio/SoundFixtures.h"
 #include "support/gl/GLTestSurface.h"
 #include "support/host/RecordingServices.h"
 #include "support/host/TestPlatform.h"
 #include "tessera/2d/platform/ios/GLView.h"
+#include "tessera/audio/ios/SimpleAudioEngine.h"
+#include "tessera/audio/ios/TAAudioManager.h"
+#include "tessera/audio/ios/TASoundEngine.h"
 #include "tessera/foundation/EventDispatcher.h"
 #include "tessera/foundation/EventListenerTouchOneByOne.h"
 #include "tessera/foundation/Touch.h"
@@ -73,6 +77,8 @@ protected:
     }
 
     void TearDown() override {
+        // The music's players post to the director's scheduler: they go first.
+        TesseraAudio::SimpleAudioEngine::end();
         EngineFixture::TearDown();
         controller.reset();
         platform.reset();
@@ -176,6 +182,37 @@ TEST_F(HeadlessRunTest, TheSmallerPhoneGetsItsOwnDesignResolution) {
     EXPECT_EQ(view->getDesignResolutionSize().width, 960.0f);
     EXPECT_EQ(view->getDesignResolutionSize().height, 640.0f);
     EXPECT_EQ(director->getWinSize().width, 960.0f);
+}
+
+// The real audio engine under the game: the title music plays once the
+// menu opens, pauses when the game is left and goes on from where it was
+// when the game comes back.
+TEST_F(HeadlessRunTest, LeavingPausesTheMusicAndComingBackGoesOnWithIt) {
+    testing_support::useNullSoundOutputUnlessChosen();
+    std::vector<bool> playing;
+    std::vector<double> position;
+    const auto listen = [&] {
+        TesseraAudio::SimpleAudioEngine* audio = TesseraAudio::SimpleAudioEngine::getInstance();
+        playing.push_back(audio->isBackgroundMusicPlaying());
+        const host::MusicPlayer* player =
+            TesseraAudio::TAAudioManager::sharedManager()->backgroundMusic()->audioSourcePlayer();
+        position.push_back(player != nullptr ? const_cast<host::MusicPlayer*>(player)->currentTime() : -1.0);
+    };
+
+    run("10 tap 1 568 320\n70 tap 1 568 320\n100 resign-active\n100 enter-background\n"
+        "130 enter-foreground\n130 become-active\n",
+        140, host::DeviceProfile::fourInchPhone(), [&] { platform->runLoop().addObserver(listen); });
+
+    ASSERT_EQ(playing.size(), 140u);
+    ASSERT_TRUE(TesseraAudio::TAAudioManager::sharedManager()->soundEngine()->functioning());
+    EXPECT_FALSE(playing[68]);
+    EXPECT_TRUE(playing[71]);
+    EXPECT_TRUE(playing[98]);
+    EXPECT_FALSE(playing[101]);
+    EXPECT_FALSE(playing[128]);
+    EXPECT_EQ(position[128], position[101]);
+    EXPECT_TRUE(playing[131]);
+    EXPECT_GE(position[131], position[128]);
 }
 
 }  // namespace

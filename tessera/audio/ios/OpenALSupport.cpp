@@ -1,0 +1,71 @@
+#include "tessera/audio/ios/OpenALSupport.h"
+
+#include <AL/alc.h>
+#include <strings.h>
+
+#include "host/audio/AudioFileReader.h"
+#include "host/log/PlatformLog.h"
+
+namespace TesseraAudio {
+
+namespace {
+
+using MixerOutputRateFunction = ALvoid (*)(const ALdouble rate);
+
+bool hasWaveOrNoExtension(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return true;
+    }
+    return strcasecmp(path.c_str() + dot + 1, "wav") == 0;
+}
+
+ALenum formatOf(const host::DecodedAudio& audio) {
+    return static_cast<ALenum>(AL_FORMAT_MONO8 + (audio.channels == 2 ? 2 : 0) +
+                               (audio.bitsPerSample == 16 ? 1 : 0));
+}
+
+bool finishDecoding(bool decoded, const std::string& path, const std::string& error,
+                    host::DecodedAudio* audio, OpenALAudioData* data) {
+    if (!decoded) {
+        host::platformLog("TASoundEngine: cannot load %s: %s", path.c_str(), error.c_str());
+        return false;
+    }
+    data->format = formatOf(*audio);
+    data->frequency = audio->sampleRate;
+    data->bytes = std::move(audio->bytes);
+    return true;
+}
+
+}  // namespace
+
+bool loadOpenALAudioData(const std::string& path, OpenALAudioData* data) {
+    return hasWaveOrNoExtension(path) ? loadPcmAudioFileData(path, data)
+                                      : loadConvertedAudioFileData(path, data);
+}
+
+bool loadPcmAudioFileData(const std::string& path, OpenALAudioData* data) {
+    host::DecodedAudio audio;
+    std::string error;
+    const bool decoded = host::readPcmAudioFile(path, &audio, &error);
+    return finishDecoding(decoded, path, error, &audio, data);
+}
+
+bool loadConvertedAudioFileData(const std::string& path, OpenALAudioData* data) {
+    host::DecodedAudio audio;
+    std::string error;
+    const bool decoded = host::readConvertedAudioFile(path, &audio, &error);
+    return finishDecoding(decoded, path, error, &audio, data);
+}
+
+void setOpenALMixerOutputRate(float rate) {
+    // Looked up once; OpenAL Soft has no such extension, and then nothing is called.
+    static const auto mixerOutputRate =
+        reinterpret_cast<MixerOutputRateFunction>(alcGetProcAddress(nullptr, "alcMacOSXMixerOutputRate"));
+    if (mixerOutputRate != nullptr) {
+        mixerOutputRate(rate);
+    }
+}
+
+}  // namespace TesseraAudio
