@@ -47,6 +47,10 @@ void ScreenFixture::openMenu() {
     waitForTitlePage();
     press(kBesideTheButtons);
     ASSERT_EQ(title()->getState(), TitleScene::kStateMenu);
+    waitForPageSlide();
+}
+
+void ScreenFixture::waitForPageSlide() {
     ASSERT_TRUE(runUntil([&] { return !title()->isBusy(); }, kSlideFrames + 5));
 }
 
@@ -69,7 +73,7 @@ void ScreenFixture::pressPicture(const std::string& fileName) {
 void ScreenFixture::openLevelPage() {
     pressPicture("btn_start.png");
     ASSERT_TRUE(runUntil([&] { return title()->getChildByTag(TitleScene::kTagLevelPage) != nullptr; }, 30));
-    ASSERT_TRUE(runUntil([&] { return !title()->isBusy(); }, kSlideFrames + 5));
+    waitForPageSlide();
 }
 
 void ScreenFixture::enterResult(Level level, int grade) {

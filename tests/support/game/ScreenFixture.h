@@ -27,6 +27,8 @@ protected:
     void waitForTitlePage();
     // The title page tapped beside its buttons, then the menu page's slide.
     void openMenu();
+    // Runs until the title's pages have ended their slide.
+    void waitForPageSlide();
     // A finger on the point and lifted again, with the frame that sees it lift.
     void press(const tessera::Vec2& point);
     // Presses the middle of the first picture of that file on the running
