@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "host/app/ServiceSettings.h"
+
 namespace host {
 
 namespace {
@@ -25,15 +27,6 @@ constexpr Setting kSound{"--sound", "TESSERA_SOUND"};
 constexpr Setting kStats{"--stats", "TESSERA_STATS"};
 constexpr Setting kSettings[] = {kBackend, kDevice, kFrames, kScript, kFramesFolder,
                                  kLog,     kCourse, kServer, kSound,  kStats};
-
-bool startsWith(const std::string& text, const std::string& start) {
-    return text.compare(0, start.size(), start) == 0;
-}
-
-// The game appends its paths to the address as they are.
-bool isServerAddress(const std::string& value) {
-    return (startsWith(value, "http://") || startsWith(value, "https://")) && value.back() == '/';
-}
 
 bool apply(const Setting& setting, const std::string& value, LaunchOptions* options, std::string* error) {
     const std::string flag = setting.flag;

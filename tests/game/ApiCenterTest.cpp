@@ -223,7 +223,7 @@ TEST_F(VersionCheckOfTheGame, IsSentAtLaunchAndOnEveryReturnToTheForeground) {
     LoopbackServer server([&answered](const ReceivedRequest&) {
         return answer(++answered == 1 ? R"({"version":2})" : R"({"version":1})");
     });
-    serverAddress = server.url("/");
+    settings.serverAddress = server.url("/");
 
     launch();
     ASSERT_TRUE(runUntilAnswered([this] { runFrame(); }));
