@@ -23,6 +23,7 @@
 #include "tessera/2d/Scene.h"
 #include "tessera/2d/Sequence.h"
 #include "tessera/2d/Sprite.h"
+#include "tessera/2d/TextureCache.h"
 #include "tessera/audio/ios/SimpleAudioEngine.h"
 #include "tessera/foundation/Director.h"
 #include "tessera/foundation/EventDispatcher.h"
@@ -384,6 +385,17 @@ std::vector<Chara*> AbstractScene::charasTagged(int first, int last) const {
     return found;
 }
 
+std::vector<Chara*> AbstractScene::charasTagged(const tessera::Node* parent,
+                                                std::initializer_list<int> tags) {
+    std::vector<Chara*> found;
+    for (int tag : tags) {
+        if (auto* chara = dynamic_cast<Chara*>(parent->getChildByTag(tag))) {
+            found.push_back(chara);
+        }
+    }
+    return found;
+}
+
 float AbstractScene::narrowScreenOffset(float offset) const {
     const float longSide = std::max(_winSize.width, _winSize.height);
     return longSide == kWideScreenLongSidePoints || longSide == kWideScreenLongSide ? 0.0f : offset;
@@ -396,4 +408,13 @@ tessera::Sprite* AbstractScene::addPicture(const std::string& image, const tesse
         addChild(picture, z);
     }
     return picture;
+}
+
+bool AbstractScene::picturesLoad(std::initializer_list<const char*> images) {
+    tessera::TextureCache* cache = tessera::Director::getInstance()->getTextureCache();
+    bool allLoad = true;
+    for (const char* image : images) {
+        allLoad = cache->addImage(image) != nullptr && allLoad;
+    }
+    return allLoad;
 }

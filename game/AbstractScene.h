@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -86,12 +87,19 @@ protected:
     // The layer's characters tagged `first` to `last`, in that order, as its
     // child-by-tag lookup finds them.
     std::vector<Chara*> charasTagged(int first, int last) const;
+    // The node's characters with the tags, in the tags' order; a tag no
+    // character has is passed over.
+    static std::vector<Chara*> charasTagged(const tessera::Node* parent, std::initializer_list<int> tags);
     // The offset on the 960-wide screen, 0 on the 1136-wide one: positions
     // that the narrower screen shifts.
     float narrowScreenOffset(float offset) const;
     // A picture at the position added to the layer; null, logged by the
     // texture cache, when the file is missing.
     tessera::Sprite* addPicture(const std::string& image, const tessera::Vec2& position, int z);
+    // Whether every picture loads, each missing one logged by the texture
+    // cache: a stage that makes its characters after init checks them there,
+    // so that it is never left without the one that ends it.
+    static bool picturesLoad(std::initializer_list<const char*> images);
 
     // False once the player has gone back to the title from the course this
     // screen belongs to: its pending callbacks then leave the scene and the

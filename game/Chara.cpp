@@ -88,6 +88,10 @@ bool Chara::hitTest(const tessera::Vec2& point) {
     return box.containsPoint(point);
 }
 
+bool Chara::isAboveTheScreen(const tessera::Vec2& spriteInWorld, float screenHeight) const {
+    return spriteInWorld.y - getContentSize().height / 2 > screenHeight;
+}
+
 void Chara::buttobi() {
     if (_knocked || _sprite == nullptr) {
         return;
@@ -99,9 +103,17 @@ void Chara::buttobi() {
     const int drawn = std::rand();
     reseedRandomWithCurrentTime();
     const tessera::Size winSize = tessera::Director::getInstance()->getWinSize();
-    const tessera::Vec2 target = convertToWorldSpace(
-        tessera::Vec2(static_cast<float>(drawn % static_cast<int>(winSize.width)),
-                      winSize.height + kFlightClearance + _sprite->getContentSize().height));
+    const tessera::Vec2 aboveTheScreen(static_cast<float>(drawn % static_cast<int>(winSize.width)),
+                                       winSize.height + kFlightClearance + _sprite->getContentSize().height);
+    // The flight takes the point made a world point as the sprite's own
+    // position. For a character in the layer that only adds its own place
+    // once more and still ends above the screen; inside a moved or scaled
+    // parent it can end on the screen, where the sprite would go on taking
+    // touches, so such a flight ends at the point taken in the world.
+    tessera::Vec2 target = convertToWorldSpace(aboveTheScreen);
+    if (!isAboveTheScreen(convertToWorldSpace(target), winSize.height)) {
+        target = convertToNodeSpace(aboveTheScreen);
+    }
     _sprite->runAction(tessera::Sequence::create(
         tessera::Spawn::create(tessera::MoveTo::create(kFlightSeconds, target),
                                tessera::RotateBy::create(kFlightSeconds, kFlightSpinDegrees)),

@@ -47,6 +47,10 @@ public:
 private:
     Chara() = default;
 
+    // Whether the hit box around the sprite's middle, at that world point,
+    // lies wholly above the screen.
+    bool isAboveTheScreen(const tessera::Vec2& spriteInWorld, float screenHeight) const;
+
     std::string _imageName;
     tessera::Sprite* _sprite = nullptr;
     bool _culprit = false;

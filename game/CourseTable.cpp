@@ -1,10 +1,15 @@
 #include "game/CourseTable.h"
 
+#include "game/stages/AppReviewScene.h"
 #include "game/stages/BusScene.h"
 #include "game/stages/GateScene.h"
 #include "game/stages/HeroScene.h"
 #include "game/stages/HinaScene.h"
+#include "game/stages/KindaichiScene.h"
+#include "game/stages/SilverScene.h"
+#include "game/stages/SoccerScene.h"
 #include "game/stages/TheatreScene.h"
+#include "game/stages/TrainScene.h"
 
 namespace {
 
@@ -17,19 +22,19 @@ struct StageScene {
 // Every stage and the factory of its scene.
 constexpr StageScene kStageScenes[] = {
     {kStageBus, &BusScene::createScene},
-    {kStageSoccer, nullptr},
+    {kStageSoccer, &SoccerScene::createScene},
     {kStageTheatre, &TheatreScene::createScene},
-    {kStageReview, nullptr},
+    {kStageReview, &AppReviewScene::createScene},
     {kStageRPG, nullptr},
-    {kStageKindaichi, nullptr},
+    {kStageKindaichi, &KindaichiScene::createScene},
     {kStageHero, &HeroScene::createScene},
     {kStageGattai, nullptr},
     {kStageGate, &GateScene::createScene},
     {kStageToilet, nullptr},
     {kStageGarbage, nullptr},
-    {kStageJikochu, nullptr},
+    {kStageJikochu, &TrainScene::createScene},
     {kStageTissue, nullptr},
-    {kStageWakamono, nullptr},
+    {kStageWakamono, &SilverScene::createScene},
     {kStageHina, &HinaScene::createScene},
 };
 

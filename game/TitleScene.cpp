@@ -6,6 +6,7 @@
 
 #include "game/AppDelegate.h"
 #include "game/Buttons.h"
+#include "game/CollectionPages.h"
 #include "game/NativeBridge.h"
 #include "game/Randomness.h"
 #include "game/ShareTexts.h"
@@ -476,9 +477,69 @@ void TitleScene::onPageSlideFinished() {
     _busy = false;
 }
 
-// The stage collection's pages come later; until then the button leaves the
-// menu as it is.
-void TitleScene::showCollection() {}
+void TitleScene::showCollection() {
+    if (_firstLaunch || _busy) {
+        return;
+    }
+    _busy = true;
+    sendScreen("collection_imp");
+    AppDelegate::playEffect(kClick);
+    _collectionPage = 0;
+    for (int course = 0; course < kCollectionPages; ++course) {
+        showCollectionPage(course);
+    }
+    openPages(kTagFirstCollectionPage, kCollectionPages, kPageWidth);
+}
+
+void TitleScene::showCollectionPage(int course) {
+    if (getChildByTag(kTagFirstCollectionPage + course) != nullptr) {
+        return;
+    }
+    int stages[kStagesPerCourse];
+    _appDelegate->getLevelStages(stages, course);
+    const CollectionPages::PageActions actions{
+        [this](tessera::Ref* sender) { onClickCollectionBack(sender); },
+        [this](tessera::Ref* sender) { onClickCollectionPrev(sender); },
+        [this](tessera::Ref* sender) { onClickCollectionNext(sender); },
+        [this](tessera::Ref* sender) { onClickCollectionDetail(sender); }};
+    tessera::Node* page = CollectionPages::createPage(course, stages, actions);
+    page->setPosition(pageCentre() + tessera::Vec2(kPageWidth * course, -kPageWidth));
+    addChild(page, 0, kTagFirstCollectionPage + course);
+}
+
+void TitleScene::onClickCollectionBack(tessera::Ref*) {
+    if (_busy) {
+        return;
+    }
+    _busy = true;
+    AppDelegate::playEffect(kClick);
+    closePages(kTagFirstCollectionPage, kCollectionPages, -kPageWidth);
+}
+
+void TitleScene::onClickCollectionPrev(tessera::Ref*) {
+    turnCollectionPage(kCollectionPages - 1, true);
+}
+
+void TitleScene::onClickCollectionNext(tessera::Ref*) {
+    turnCollectionPage(1, false);
+}
+
+void TitleScene::turnCollectionPage(int step, bool backward) {
+    if (_busy) {
+        return;
+    }
+    _busy = true;
+    AppDelegate::playEffect(kClick);
+    const int outgoing = _collectionPage;
+    _collectionPage = (_collectionPage + step) % kCollectionPages;
+    swapPages(getChildByTag(kTagFirstCollectionPage + _collectionPage),
+              getChildByTag(kTagFirstCollectionPage + outgoing), backward);
+}
+
+void TitleScene::onClickCollectionDetail(tessera::Ref* sender) {
+    AppDelegate::playEffect(kClick);
+    addChild(CollectionPages::createDetailDialog(static_cast<tessera::Node*>(sender)->getTag()), 0);
+}
 
 void TitleScene::showHelp() {
     AppDelegate::clearFirstLaunch();
@@ -491,10 +552,7 @@ void TitleScene::showHelp() {
     for (int page = 0; page < kHelpPages; ++page) {
         showHelpPage(page);
     }
-    slide(getChildByTag(kTagMenuPage), 0.0f, -kPageWidth);
-    for (int page = 0; page < kHelpPages; ++page) {
-        slideAndFinish(getChildByTag(kTagFirstHelpPage + page), 0.0f, -kPageWidth);
-    }
+    openPages(kTagFirstHelpPage, kHelpPages, -kPageWidth);
 }
 
 void TitleScene::showHelpPage(int page) {
@@ -539,10 +597,7 @@ void TitleScene::onClickHelpBack(tessera::Ref*) {
     }
     _busy = true;
     AppDelegate::playEffect(kClick);
-    slideAndFinish(getChildByTag(kTagMenuPage), 0.0f, kPageWidth);
-    for (int page = 0; page < kHelpPages; ++page) {
-        slideAndRemove(getChildByTag(kTagFirstHelpPage + page), 0.0f, kPageWidth);
-    }
+    closePages(kTagFirstHelpPage, kHelpPages, kPageWidth);
 }
 
 void TitleScene::onClickHelpPrev(tessera::Ref* sender) {
@@ -555,7 +610,8 @@ void TitleScene::onClickHelpPrev(tessera::Ref* sender) {
     if (tag < kHelpPrevTag || tag > kHelpPrevTag + kLastHelpPage - 1) {
         tag = kHelpPrevTag + kLastHelpPage - 1;
     }
-    swapHelpPages(tag - kHelpPrevTag, tag - kHelpPrevTag + 1, true);
+    swapPages(getChildByTag(kTagFirstHelpPage + tag - kHelpPrevTag),
+              getChildByTag(kTagFirstHelpPage + tag - kHelpPrevTag + 1), true);
 }
 
 void TitleScene::onClickHelpNext(tessera::Ref* sender) {
@@ -568,17 +624,30 @@ void TitleScene::onClickHelpNext(tessera::Ref* sender) {
     if (tag < kHelpNextTag || tag > kHelpNextTag + kLastHelpPage - 1) {
         tag = kHelpNextTag + kLastHelpPage - 1;
     }
-    swapHelpPages(tag - kHelpNextTag + 1, tag - kHelpNextTag, false);
+    swapPages(getChildByTag(kTagFirstHelpPage + tag - kHelpNextTag + 1),
+              getChildByTag(kTagFirstHelpPage + tag - kHelpNextTag), false);
 }
 
-void TitleScene::swapHelpPages(int incoming, int outgoing, bool backward) {
+void TitleScene::openPages(int firstTag, int count, float dy) {
+    slide(getChildByTag(kTagMenuPage), 0.0f, dy);
+    for (int page = 0; page < count; ++page) {
+        slideAndFinish(getChildByTag(firstTag + page), 0.0f, dy);
+    }
+}
+
+void TitleScene::closePages(int firstTag, int count, float dy) {
+    slideAndFinish(getChildByTag(kTagMenuPage), 0.0f, dy);
+    for (int page = 0; page < count; ++page) {
+        slideAndRemove(getChildByTag(firstTag + page), 0.0f, dy);
+    }
+}
+
+void TitleScene::swapPages(tessera::Node* incoming, tessera::Node* outgoing, bool backward) {
     const float dx = backward ? kPageWidth : -kPageWidth;
-    tessera::Node* in = getChildByTag(kTagFirstHelpPage + incoming);
-    tessera::Node* out = getChildByTag(kTagFirstHelpPage + outgoing);
-    in->setPosition(pageCentre() - tessera::Vec2(dx, 0.0f));
-    out->setPosition(pageCentre());
-    slide(in, dx, 0.0f);
-    slideAndFinish(out, dx, 0.0f);
+    incoming->setPosition(pageCentre() - tessera::Vec2(dx, 0.0f));
+    outgoing->setPosition(pageCentre());
+    slide(incoming, dx, 0.0f);
+    slideAndFinish(outgoing, dx, 0.0f);
 }
 
 void TitleScene::slide(tessera::Node* page, float dx, float dy, tessera::FiniteTimeAction* then) {

@@ -14,8 +14,8 @@ class Scene;
 // The screen the game starts on and comes back to. Its pages are plain nodes
 // that slide over each other: the title page (title picture, start sign,
 // promotion buttons, the sound and notification switches, share buttons), the
-// menu page, the course-selection page that leads into play, and the help
-// pages. One busy flag keeps a second tap from starting a second slide.
+// menu page, the course-selection page that leads into play, the stage
+// collection and the help pages. One busy flag keeps a second tap from starting a second slide.
 class TitleScene : public AbstractScene {
 public:
     enum State : int32_t {
@@ -33,11 +33,13 @@ public:
         kTagStartSign = 3,
         kTagMenuPage = 4,
         kTagLevelPage = 5,
+        kTagFirstCollectionPage = 6,
         kTagFirstHelpPage = 9,
         kTagDepartingChara = 22,
         kTagShareMenu = 23,
     };
 
+    static constexpr int kCollectionPages = 3;
     static constexpr int kHelpPages = 5;
 
     static TitleScene* create();
@@ -57,7 +59,14 @@ public:
     // Starts the course given by the sender's tag.
     void onClickLevel(tessera::Ref* sender);
     void onPageSlideFinished();
+
     void showCollection();
+    void showCollectionPage(int course);
+    void onClickCollectionBack(tessera::Ref* sender);
+    void onClickCollectionPrev(tessera::Ref* sender);
+    void onClickCollectionNext(tessera::Ref* sender);
+    // Opens the dialog of the sender's stage, a cleared stage's thumbnail.
+    void onClickCollectionDetail(tessera::Ref* sender);
 
     void showHelp();
     void showHelpPage(int page);
@@ -82,8 +91,15 @@ private:
     void toggleSound(tessera::Ref* sender);
     void togglePush(tessera::Ref* sender);
     void leaveForPlay();
-    // The help pages' slide in from the left (`backward`) or the right.
-    void swapHelpPages(int incoming, int outgoing, bool backward);
+    // The menu page and the pages of the tags from `firstTag` on slide
+    // vertically by `dy`; the pages arrive in view, or leave and go.
+    void openPages(int firstTag, int count, float dy);
+    void closePages(int firstTag, int count, float dy);
+    // The collection turns `step` courses on, wrapping round.
+    void turnCollectionPage(int step, bool backward);
+    // The incoming page slides in from the left (`backward`) or the right, the
+    // outgoing one out of the other side.
+    void swapPages(tessera::Node* incoming, tessera::Node* outgoing, bool backward);
     // A node of the layer slides by the offset in 1 s, then runs `then`.
     void slide(tessera::Node* page, float dx, float dy, tessera::FiniteTimeAction* then = nullptr);
     void slideAndFinish(tessera::Node* page, float dx, float dy);
@@ -94,6 +110,8 @@ private:
     int32_t _state = kStateFadingIn;
     bool _firstLaunch = false;
     bool _busy = false;
+    // The course whose collection page is in view.
+    int32_t _collectionPage = 0;
     tessera::MenuItemSprite* _houseAdButton = nullptr;
     tessera::MenuItemSprite* _wallAdButton = nullptr;
 };

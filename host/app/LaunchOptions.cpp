@@ -1,9 +1,9 @@
 #include "host/app/LaunchOptions.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
+#include "host/app/ServiceSettings.h"
 #include "host/log/PrintableText.h"
 
 namespace host {
@@ -28,19 +28,6 @@ constexpr Setting kSound{"--sound", "TESSERA_SOUND"};
 constexpr Setting kStats{"--stats", "TESSERA_STATS"};
 constexpr Setting kSettings[] = {kBackend, kDevice, kFrames, kScript, kFramesFolder,
                                  kLog,     kCourse, kServer, kSound,  kStats};
-
-bool startsWith(const std::string& text, const std::string& start) {
-    return text.compare(0, start.size(), start) == 0;
-}
-
-// The game appends its paths to the address as they are. Spaces and control
-// characters belong in no address, and a line break would go raw into the log.
-bool isServerAddress(const std::string& value) {
-    const bool printable = std::all_of(value.begin(), value.end(),
-                                       [](char character) { return character > ' ' && character < 0x7F; });
-    return printable && (startsWith(value, "http://") || startsWith(value, "https://")) &&
-           value.back() == '/';
-}
 
 bool apply(const Setting& setting, const std::string& value, LaunchOptions* options, std::string* error) {
     const std::string flag = setting.flag;

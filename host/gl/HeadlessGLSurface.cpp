@@ -2,6 +2,7 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <GLES2/gl2.h>
 
 #include <cstdio>
 #include <cstring>
@@ -140,6 +141,7 @@ HeadlessGLSurface::~HeadlessGLSurface() {
     if (_display == nullptr) {
         return;
     }
+    waitForFrameInFlight();
     eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (_surface != nullptr) {
         eglDestroySurface(_display, _surface);
@@ -159,8 +161,30 @@ bool HeadlessGLSurface::makeCurrent() {
     return true;
 }
 
+// A pbuffer's swap flushes nothing, so a threaded driver would queue frames
+// without bound (a few hundred kB each, gigabytes over a long run). The
+// present waits for the frame before this one, keeping one in flight; where
+// the driver gives no fence, it waits for this one.
 void HeadlessGLSurface::present() {
+    waitForFrameInFlight();
+    _frameInFlight = eglCreateSync(_display, EGL_SYNC_FENCE, nullptr);
+    if (_frameInFlight == EGL_NO_SYNC) {
+        glFinish();
+    } else {
+        // Submitted now, so the wait at the next present cannot wait for a
+        // fence still sitting in the context.
+        glFlush();
+    }
     eglSwapBuffers(_display, _surface);
+}
+
+void HeadlessGLSurface::waitForFrameInFlight() {
+    if (_frameInFlight == EGL_NO_SYNC) {
+        return;
+    }
+    eglClientWaitSync(_display, _frameInFlight, EGL_SYNC_FLUSH_COMMANDS_BIT, EGL_FOREVER);
+    eglDestroySync(_display, _frameInFlight);
+    _frameInFlight = EGL_NO_SYNC;
 }
 
 void* HeadlessGLSurface::getProcAddress(const char* name) const {

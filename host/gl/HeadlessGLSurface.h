@@ -32,11 +32,14 @@ public:
 private:
     HeadlessGLSurface() = default;
     bool open(const SurfaceRequest& request);
+    void waitForFrameInFlight();
 
     // EGL's handles, kept opaque so that EGL's headers stay inside host/.
     void* _display = nullptr;
     void* _context = nullptr;
     void* _surface = nullptr;
+    // The fence after the last frame presented; null when none is pending.
+    void* _frameInFlight = nullptr;
     int _width = 0;
     int _height = 0;
 };

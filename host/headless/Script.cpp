@@ -20,6 +20,8 @@ constexpr int64_t kMicrosecondsPerSecond = 1000000;
 constexpr int64_t kFramesPerSecond = 60;
 // Beyond this a frame number or time means a typing error, not a run.
 constexpr int64_t kLastFrame = int64_t{1} << 40;
+// No alert has more buttons than this.
+constexpr int64_t kLastButton = 99;
 
 struct NamedPhase {
     const char* name;
@@ -167,6 +169,18 @@ private:
         }
         if (name == "keyboard") {
             return parseKeyboard(event, events, error);
+        }
+        if (name == "alert-button") {
+            event.kind = ScriptEvent::Kind::AlertButton;
+            std::string word;
+            _stream >> word;
+            int64_t button = 0;
+            if (!parseInteger(word, &button) || button < 0 || button > kLastButton) {
+                return fail("alert-button needs the number of a button, 0 or more", error);
+            }
+            event.alertButton = static_cast<int>(button);
+            events.push_back(event);
+            return true;
         }
         if (name == "save") {
             event.kind = ScriptEvent::Kind::Save;

@@ -12,7 +12,7 @@ namespace host {
 
 // What a headless run is told to do, frame by frame (the format is in the
 // README): touches, life-cycle events, accelerometer samples, text, keyboard
-// notifications, frames to save and the end of the run.
+// notifications, answers to alerts, frames to save and the end of the run.
 struct ScriptEvent {
     enum class Kind {
         Touch,
@@ -21,6 +21,7 @@ struct ScriptEvent {
         Text,
         DeleteBackward,
         Keyboard,
+        AlertButton,
         Save,
         Terminate,
     };
@@ -43,6 +44,8 @@ struct ScriptEvent {
     double accelerationZ = 0.0;
     // Text to type, or the name (without a folder) of the file a frame is saved to.
     std::string text;
+    // The button that answers the oldest open alert.
+    int alertButton = 0;
     KeyboardNotification keyboard;
 };
 

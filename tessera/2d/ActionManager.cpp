@@ -4,6 +4,7 @@
 
 #include "tessera/2d/Action.h"
 #include "tessera/2d/Node.h"
+#include "tessera/foundation/Log.h"
 #include "tessera/foundation/teArray.h"
 
 namespace tessera {
@@ -44,6 +45,17 @@ ActionManager::TargetRecord* ActionManager::findRecord(Node* target) const {
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (action == nullptr || target == nullptr) {
+        log("ActionManager::addAction: refusing a null %s", action == nullptr ? "action" : "target");
+        return;
+    }
+    // Added twice, an action would be stepped twice a frame and restarted
+    // from its start state halfway through.
+    if (isRunning(action)) {
+        log("ActionManager::addAction: refusing an action that is already running (%s)",
+            action->description().c_str());
+        return;
+    }
     TargetRecord* record = findRecord(target);
     if (record == nullptr) {
         record = new TargetRecord();
@@ -59,6 +71,13 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     teArrayAppendObject(record->actions, action);
 
     action->startWithTarget(target);
+}
+
+// An action runs from its start until it is removed from its target's
+// record; a stopped one has forgotten its target but not its start target.
+bool ActionManager::isRunning(Action* action) const {
+    TargetRecord* record = findRecord(action->getStartTarget());
+    return record != nullptr && record->actions != nullptr && teArrayContainsObject(record->actions, action);
 }
 
 void ActionManager::removeActionAtIndex(int index, TargetRecord* record) {

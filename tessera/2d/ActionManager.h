@@ -35,6 +35,7 @@ public:
 
 private:
     TargetRecord* findRecord(Node* target) const;
+    bool isRunning(Action* action) const;
     void removeActionAtIndex(int index, TargetRecord* record);
     void deleteRecord(TargetRecord* record);
 

@@ -8,9 +8,23 @@
 
 namespace tessera {
 
+namespace {
+
+const GLvoid* bufferOffset(size_t bytes) {
+    return reinterpret_cast<const GLvoid*>(bytes);
+}
+
+}  // namespace
+
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
     auto* layer = new LayerColor();
     return autoreleaseIfInitialised(layer, layer->initWithColor(color, width, height));
+}
+
+LayerColor::~LayerColor() {
+    if (_cornerBuffer != 0) {
+        glDeleteBuffers(1, &_cornerBuffer);
+    }
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
@@ -79,10 +93,26 @@ void LayerColor::onDraw(const tmMat4& transform, bool transformUpdated) {
     _shaderProgram->setUniformsForBuiltins(transform);
 
     GL::enableVertexAttribs(GLProgram::VERTEX_ATTRIB_FLAG_POSITION | GLProgram::VERTEX_ATTRIB_FLAG_COLOR);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, 0, _noMVPVertices);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_FLOAT, GL_FALSE, 0, _squareColors);
+    uploadCorners();
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, 0, bufferOffset(0));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_FLOAT, GL_FALSE, 0,
+                          bufferOffset(sizeof(_noMVPVertices)));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     GL::blendFunc(_blendFunc.src, _blendFunc.dst);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+// The corners go to the driver from a buffer object, positions then colours,
+// not from client arrays: Mesa's no-op driver (which the game's tests use)
+// corrupts the heap drawing from client arrays.
+void LayerColor::uploadCorners() {
+    if (_cornerBuffer == 0) {
+        glGenBuffers(1, &_cornerBuffer);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _cornerBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(_noMVPVertices) + sizeof(_squareColors), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(_noMVPVertices), _noMVPVertices);
+    glBufferSubData(GL_ARRAY_BUFFER, sizeof(_noMVPVertices), sizeof(_squareColors), _squareColors);
 }
 
 }  // namespace tessera

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <GLES2/gl2.h>
+
 #include <string>
 
 #include "tessera/2d/BlendProtocol.h"
@@ -23,6 +25,8 @@ public:
     // Of the window's size.
     static LayerColor* create(const Color4B& color);
 
+    ~LayerColor() override;
+
     std::string description() const override;
     // Transparent black, of the window's size.
     bool init() override;
@@ -41,6 +45,7 @@ protected:
     LayerColor() = default;
 
     void onDraw(const tmMat4& transform, bool transformUpdated);
+    void uploadCorners();
 
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     // Node space: (0, 0), (w, 0), (0, h), (w, h), a triangle strip.
@@ -49,6 +54,8 @@ protected:
     CustomCommand _customCommand;
     // The corners in model-view space; the program applies only the projection.
     tmVec3 _noMVPVertices[4] = {};
+    // The GL buffer the corners are drawn from; 0 until the first draw.
+    GLuint _cornerBuffer = 0;
 };
 
 }  // namespace tessera

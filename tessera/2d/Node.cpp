@@ -42,6 +42,19 @@ void invertOrNaN(tmMat4* out, const tmMat4& m) {
     }
 }
 
+// What a child goes through when it leaves its parent, once it is off the
+// parent's list: the exit when the parent was running, the cleanup when asked.
+void leaveParent(Node* child, bool parentRunning, bool doCleanup) {
+    if (parentRunning) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (doCleanup) {
+        child->cleanup();
+    }
+    child->setParent(nullptr);
+}
+
 uint8_t scaleChannel(uint8_t parent, uint8_t own) {
     return static_cast<uint8_t>(static_cast<double>(parent) * own / 255.0);
 }
@@ -395,18 +408,14 @@ void Node::removeChild(Node* child, bool cleanup) {
     detachChild(child, cleanup);
 }
 
+// The child leaves the list before its exit handlers run, so a handler that
+// removes it again (every game screen removes itself in its exit) finds
+// nothing left to remove instead of exiting it once more without end.
 void Node::detachChild(Node* child, bool doCleanup) {
-    if (_running) {
-        child->onExitTransitionDidStart();
-        child->onExit();
-    }
-    if (doCleanup) {
-        child->cleanup();
-    }
-    child->setParent(nullptr);
-    // By identity, not by the index found before: the handlers above may have
-    // changed the list.
+    child->retain();
     _children.eraseObject(child);
+    leaveParent(child, _running, doCleanup);
+    child->release();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -420,21 +429,25 @@ void Node::removeAllChildren() {
     removeAllChildrenWithCleanup(true);
 }
 
+// The children leave the list before the first exit handler runs, for the
+// same reason as in detachChild; whether they exit is decided once, so a
+// handler that stops this node cannot spare the siblings after it.
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    forEachChildAsAtStart([this, cleanup](Node* child) {
-        if (_running) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanup) {
-            child->cleanup();
-        }
-        child->setParent(nullptr);
-    });
-    _children.clear();
+    const bool wasRunning = _running;
+    RefVector<Node> leaving;
+    leaving.swap(_children);
+    for (Node* child : leaving) {
+        leaveParent(child, wasRunning, cleanup);
+    }
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
+    // A node that is not a child would take the new order while its own
+    // parent's list stays unsorted, so it would be drawn out of place.
+    if (child == nullptr || child->_parent != this) {
+        log("Node::reorderChild: refusing a node that is not a child of %s", description().c_str());
+        return;
+    }
     _reorderChildDirty = true;
     child->_orderOfArrival = s_globalOrderOfArrival++;
     child->setLocalZOrderField(localZOrder);

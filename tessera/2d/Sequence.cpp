@@ -1,6 +1,6 @@
 #include "tessera/2d/Sequence.h"
 
-#include "tessera/2d/ExtraAction.h"
+#include "tessera/2d/ActionList.h"
 
 namespace tessera {
 
@@ -11,18 +11,7 @@ constexpr int kSecond = 1;
 }  // namespace
 
 Sequence* Sequence::createFromList(std::initializer_list<FiniteTimeAction*> actions) {
-    auto action = actions.begin();
-    if (*action == nullptr) {
-        return nullptr;
-    }
-    FiniteTimeAction* sequence = *action;
-    for (++action; action != actions.end() && *action != nullptr; ++action) {
-        sequence = createWithTwoActions(sequence, *action);
-    }
-    if (sequence == *actions.begin()) {
-        return createWithTwoActions(sequence, ExtraAction::create());
-    }
-    return static_cast<Sequence*>(sequence);
+    return foldActionList(actions, &Sequence::createWithTwoActions, "Sequence::create");
 }
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {

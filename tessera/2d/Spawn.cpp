@@ -2,25 +2,14 @@
 
 #include <algorithm>
 
+#include "tessera/2d/ActionList.h"
 #include "tessera/2d/DelayTime.h"
-#include "tessera/2d/ExtraAction.h"
 #include "tessera/2d/Sequence.h"
 
 namespace tessera {
 
 Spawn* Spawn::createFromList(std::initializer_list<FiniteTimeAction*> actions) {
-    auto action = actions.begin();
-    if (*action == nullptr) {
-        return nullptr;
-    }
-    FiniteTimeAction* spawn = *action;
-    for (++action; action != actions.end() && *action != nullptr; ++action) {
-        spawn = createWithTwoActions(spawn, *action);
-    }
-    if (spawn == *actions.begin()) {
-        return createWithTwoActions(spawn, ExtraAction::create());
-    }
-    return static_cast<Spawn*>(spawn);
+    return foldActionList(actions, &Spawn::createWithTwoActions, "Spawn::create");
 }
 
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {

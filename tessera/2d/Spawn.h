@@ -11,7 +11,8 @@ namespace tessera {
 // take the pair's duration.
 class Spawn : public ActionInterval {
 public:
-    // The list ends at its first null; null when the first action is null.
+    // The list may end with a null; null, and a log line, when any other
+    // action is null.
     template <class... More>
     static Spawn* create(FiniteTimeAction* first, More... more) {
         return createFromList({first, static_cast<FiniteTimeAction*>(more)...});

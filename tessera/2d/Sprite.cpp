@@ -319,7 +319,8 @@ void Sprite::draw(Renderer* renderer, const tmMat4& transform, bool transformUpd
     if (transformUpdated) {
         _insideBounds = renderer->checkVisibility(transform, _contentSize);
     }
-    if (_insideBounds) {
+    // Without a texture (the white one could not be made) there is nothing to draw.
+    if (_insideBounds && _texture != nullptr) {
         _quadCommand.init(_globalZOrder, _texture->getName(), _shaderProgram, _blendFunc, &_quad, 1,
                           transform);
         renderer->addCommand(&_quadCommand);

@@ -49,7 +49,10 @@ void TransitionScene::sceneOrder() {
 
 void TransitionScene::onEnter() {
     Scene::onEnter();
-    _eventDispatcher->setEnabled(false);
+    if (!_isDispatchSuspended) {
+        _eventDispatcher->suspendForTransition();
+        _isDispatchSuspended = true;
+    }
     _outScene->onExitTransitionDidStart();
     _inScene->onEnter();
 }
@@ -80,6 +83,9 @@ void TransitionScene::finish() {
 void TransitionScene::setNewScene(float dt) {
     (void)dt;
     unschedule(TE_SCHEDULE_SELECTOR(TransitionScene::setNewScene));
+    // Handing over to a scene that is itself a transition sends this one no
+    // exit, so the dispatch it stopped is given back here.
+    resumeDispatch();
     Director* director = Director::getInstance();
     _isSendCleanupToScene = director->isSendCleanupToScene();
     director->replaceScene(_inScene);
@@ -93,9 +99,16 @@ void TransitionScene::hideOutShowIn() {
 
 void TransitionScene::onExit() {
     Scene::onExit();
-    _eventDispatcher->setEnabled(true);
+    resumeDispatch();
     _outScene->onExit();
     _inScene->onEnterTransitionDidFinish();
+}
+
+void TransitionScene::resumeDispatch() {
+    if (_isDispatchSuspended) {
+        _eventDispatcher->resumeAfterTransition();
+        _isDispatchSuspended = false;
+    }
 }
 
 void TransitionScene::cleanup() {

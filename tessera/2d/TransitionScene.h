@@ -41,6 +41,12 @@ protected:
 
 private:
     void setNewScene(float dt);
+    void resumeDispatch();
+
+    // Whether this transition holds the dispatch stopped: from its entry to
+    // its hand-over or its exit, whichever comes first (a transition switched
+    // to from another one never enters; one handing over to another never exits).
+    bool _isDispatchSuspended = false;
 };
 
 }  // namespace tessera

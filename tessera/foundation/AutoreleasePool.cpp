@@ -18,11 +18,16 @@ AutoreleasePool::AutoreleasePool(const std::string& name) : _name(name) {
 }
 
 AutoreleasePool::~AutoreleasePool() {
-    clear();
+    // No later clear will come for what the releases autorelease here.
+    while (!_managedObjects.empty()) {
+        clear();
+    }
     PoolManager::getInstance()->pop();
 }
 
-void AutoreleasePool::addObject(Ref* object) { _managedObjects.push_back(object); }
+void AutoreleasePool::addObject(Ref* object) {
+    _managedObjects.push_back(object);
+}
 
 void AutoreleasePool::clear() {
     if (_isClearing) {

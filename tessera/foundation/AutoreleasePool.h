@@ -16,7 +16,8 @@ public:
 
     void addObject(Ref* object);
     // Releases every object once, in the order they were added. Objects
-    // autoreleased by the destructors this runs stay for the next clear.
+    // autoreleased by the destructors this runs stay for the next clear (the
+    // pool's destructor clears until nothing is left).
     void clear();
     bool contains(Ref* object) const;
 

@@ -6,7 +6,6 @@
 
 #include "tessera/2d/ActionManager.h"
 #include "tessera/2d/AnimationCache.h"
-#include "tessera/2d/DrawPrimitives.h"
 #include "tessera/2d/GLStateCache.h"
 #include "tessera/2d/Image.h"
 #include "tessera/2d/LabelAtlas.h"
@@ -550,7 +549,6 @@ void Director::purgeDirector() {
 
     // The loading thread reads files through the file utilities, dropped next.
     _textureCache->waitForQuit();
-    drawPrimitivesFree();
     AnimationCache::destroyInstance();
     SpriteFrameCache::destroyInstance();
     ShaderCache::destroyInstance();

@@ -421,6 +421,17 @@ void EventDispatcher::setDirtyForNode(Node* node) {
 
 // Dispatching
 
+void EventDispatcher::suspendForTransition() {
+    ++_transitionsRunning;
+    setEnabled(false);
+}
+
+void EventDispatcher::resumeAfterTransition() {
+    if (_transitionsRunning > 0 && --_transitionsRunning == 0) {
+        setEnabled(true);
+    }
+}
+
 void EventDispatcher::dispatchEvent(Event* event) {
     if (!_isEnabled) {
         return;

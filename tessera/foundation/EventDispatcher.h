@@ -51,6 +51,11 @@ public:
 
     void setEnabled(bool isEnabled) { _isEnabled = isEnabled; }
     bool isEnabled() const { return _isEnabled; }
+    // A transition stops the dispatch while it runs. Transitions can run
+    // nested (a fade into a fade), so the dispatch comes back only when the
+    // last one that stopped it has ended.
+    void suspendForTransition();
+    void resumeAfterTransition();
 
     // Does nothing while disabled.
     void dispatchEvent(Event* event);
@@ -100,6 +105,7 @@ private:
     std::set<Node*> _dirtyNodes;
     int _inDispatch = 0;
     bool _isEnabled = false;
+    int _transitionsRunning = 0;
     int _nodePriorityIndex = 0;
     std::set<std::string> _internalCustomListenerIDs;
 };

@@ -4,8 +4,8 @@
 
 namespace tessera {
 
-// The smallest power of two not below x, for x >= 1; 0 gives 0, and so does
-// anything above 2^31.
+// The smallest power of two not below x (1 for 0); 0 above 2^31, which has
+// no answer in 32 bits.
 uint32_t nextPowerOfTwo(uint32_t x);
 
 inline float square(float value) {

@@ -27,8 +27,13 @@ PoolManager::~PoolManager() {
     while (!_poolStack.empty()) {
         AutoreleasePool* pool = _poolStack.back();
         _poolStack.pop_back();
+        // A pool deleted before may still be the current one (its pop kept the
+        // current pool when one entry was left); objects that destructors
+        // autorelease while this pool clears must go into this one.
+        _currentPool = pool;
         delete pool;
     }
+    _currentPool = nullptr;
 }
 
 void PoolManager::push(AutoreleasePool* pool) {

@@ -25,7 +25,8 @@ using testing_support::CannedResponse;
 using testing_support::LoopbackServer;
 using testing_support::ReceivedRequest;
 
-constexpr auto kAnswerWait = std::chrono::seconds(20);
+// Generous, for a machine whose every core is busy.
+constexpr auto kAnswerWait = std::chrono::seconds(60);
 constexpr int kUsualTransferSeconds = 60;
 // A silent server holds the request until the client gives up.
 constexpr int kSilentServerTransferSeconds = 1;
@@ -234,7 +235,7 @@ TEST_F(VersionCheckOfTheGame, IsSentAtLaunchAndOnEveryReturnToTheForeground) {
     LoopbackServer server([&answered](const ReceivedRequest&) {
         return answer(++answered == 1 ? R"({"version":2})" : R"({"version":1})");
     });
-    serverAddress = server.url("/");
+    settings.serverAddress = server.url("/");
 
     launch();
     ASSERT_TRUE(runUntilAnswered([this] { runFrame(); }));

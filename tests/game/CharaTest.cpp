@@ -95,6 +95,52 @@ TEST_F(CharaTest, AKnockFliesTheSpriteOffTheTopSpinningReseedsTheRandomNumbersAn
     EXPECT_FLOAT_EQ(sprite->getRotation(), 1800.0f);
 }
 
+struct FlightCase {
+    const char* where;
+    tessera::Vec2 parentPlace;
+    float charaScale;
+    tessera::Vec2 charaPlace;
+    tessera::Vec2 spritePlace;
+};
+
+// Taking the world point as the sprite's own position, as the flight is laid
+// out, ends on the screen inside these parents; the flight then ends at the
+// point taken in the world.
+TEST_F(CharaTest, AKnockedCharacterInsideAMovedOrScaledParentStillEndsItsFlightAboveTheScreen) {
+    const FlightCase cases[] = {
+        {"in a tall phone reaching far below the screen",
+         {457.0f, -632.0f},
+         1.0f,
+         {0.0f, 0.0f},
+         {281.0f, 1040.0f}},
+        {"at half size at the bottom of the screen", {0.0f, 0.0f}, 0.5f, {400.0f, 236.0f}, {0.0f, 0.0f}},
+    };
+    for (const FlightCase& flight : cases) {
+        SCOPED_TRACE(flight.where);
+        tessera::Node* parent = tessera::Node::create();
+        parent->setPosition(flight.parentPlace);
+        scene->addChild(parent);
+        Chara* chara = Chara::create("bus_person.png");
+        ASSERT_NE(chara, nullptr);
+        chara->setScale(flight.charaScale);
+        chara->setPosition(flight.charaPlace);
+        chara->setSpritePosition(flight.spritePlace);
+        parent->addChild(chara);
+        const tessera::Vec2 before = chara->convertToWorldSpace(flight.spritePlace);
+        ASSERT_TRUE(chara->hitTest(before));
+
+        chara->buttobi();
+        runFrames(32);
+
+        ASSERT_TRUE(chara->isDone());
+        const tessera::Vec2 after = chara->convertToWorldSpace(chara->getSprite()->getPosition());
+        EXPECT_FLOAT_EQ(after.y, 640.0f + 500.0f + 220.0f);
+        EXPECT_GE(after.x, 0.0f);
+        EXPECT_LT(after.x, 1136.0f);
+        EXPECT_FALSE(chara->hitTest(before));
+    }
+}
+
 // A stage that reuses one character brings it back after its flight, as a
 // culprit or not.
 TEST_F(CharaTest, AKnockedCharacterBroughtBackCanBeKnockedAndCountedAgain) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "game/AppDelegate.h"
+#include "game/TitleScene.h"
+#include "game/WhiteTransScene.h"
+#include "support/TrackedRef.h"
 #include "support/game/GameFixture.h"
 #include "support/game/SceneQueries.h"
 #include "support/game/TestStage.h"
@@ -129,6 +133,40 @@ TEST_F(ChromeTest, AHitMarkShowsWhereACharacterIsTouchedForAFifthOfASecond) {
     EXPECT_EQ(testing_support::childSpritesShowing(stage, "attack.png").size(), 1u);
     runFrames(3);
     EXPECT_TRUE(testing_support::childSpritesShowing(stage, "attack.png").empty());
+}
+
+// Every screen removes itself from its scene in its exit handler; removed
+// from a running scene from outside, it must leave once and go, whichever way
+// it is removed.
+TEST_F(ChromeTest, AScreenRemovedFromItsRunningSceneLeavesOnceAndGoes) {
+    struct Case {
+        const char* what;
+        std::function<tessera::Scene*()> makeScene;
+        std::function<void(tessera::Scene*)> remove;
+    };
+    const Case cases[] = {
+        {"the title removed from its scene", [] { return TitleScene::createScene(); },
+         [](tessera::Scene* scene) { scene->getChildren().at(0)->removeFromParent(); }},
+        {"a card's scene emptied", [] { return WhiteTransScene::createScene(kStageBus); },
+         [](tessera::Scene* scene) { scene->removeAllChildren(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        director->replaceScene(c.makeScene());
+        runFrames(2);
+        tessera::Scene* scene = director->getRunningScene();
+        ASSERT_EQ(scene->getChildrenCount(), 1u);
+        bool screenGone = false;
+        auto* watch = new testing_support::TrackedRef(&screenGone);
+        scene->getChildren().at(0)->setUserObject(watch);
+        watch->release();
+
+        c.remove(scene);
+        EXPECT_TRUE(screenGone);
+        EXPECT_EQ(scene->getChildrenCount(), 0u);
+        runFrames(2);
+        EXPECT_EQ(director->getRunningScene(), scene);
+    }
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "support/game/SceneQueries.h"
 #include "support/game/ScreenFixture.h"
 #include "support/game/ScreenPoints.h"
-#include "support/game/TestStage.h"
 #include "tessera/2d/Sprite.h"
 #include "tessera/foundation/UserDefault.h"
 
@@ -17,7 +16,6 @@ namespace {
 
 using testing_support::centreOf;
 using testing_support::pictureUnder;
-using testing_support::TestStage;
 
 const tessera::Vec2 kPageCentre(568.0f, 370.0f);
 
@@ -37,26 +35,10 @@ protected:
         press(centreOf(button));
     }
 
-    void waitForSlide() {
-        ASSERT_TRUE(runUntil([&] { return !title()->isBusy(); }, kSlideFrames + 5));
-    }
-
     void waitForHelp() {
         ASSERT_TRUE(runUntil([&] { return helpPage(0) != nullptr; }, 100));
-        waitForSlide();
+        waitForPageSlide();
         ASSERT_TRUE(helpPage(0)->getPosition().equals(kPageCentre));
-    }
-
-    // Plays the running course's five test stages, each culprit touched two
-    // frames into its act: rank S every time.
-    void playCourseAtRankS() {
-        for (int stage = 0; stage < kStagesPerCourse; ++stage) {
-            ASSERT_TRUE(runUntil([&] { return runningLayer() == "WhiteTransScene"; }, 400));
-            ASSERT_TRUE(runUntil([&] { return TestStage::running() != nullptr; }, 400));
-            TestStage* running = TestStage::running();
-            ASSERT_TRUE(runUntil([&] { return running->getFrameCounter() == 2; }, 200));
-            tap(running->culpritPoint());
-        }
     }
 };
 
@@ -76,11 +58,11 @@ TEST_F(HelpTest, AFirstLaunchShowsTheHelpThenTheTitleStartsCourseZeroAndPlaysItT
 
     for (int page = 0; page + 1 < TitleScene::kHelpPages; ++page) {
         pressOnPage(page, "collection_btn_right.png");
-        waitForSlide();
+        waitForPageSlide();
         EXPECT_TRUE(helpPage(page + 1)->getPosition().equals(kPageCentre)) << page + 1;
     }
     pressOnPage(TitleScene::kHelpPages - 1, "help_btn_back.png");
-    waitForSlide();
+    waitForPageSlide();
     EXPECT_FALSE(title()->isFirstLaunch());
     EXPECT_TRUE(title()->getChildByTag(TitleScene::kTagMenuPage)->getPosition().equals(kPageCentre));
     EXPECT_EQ(helpPage(0), nullptr);
@@ -119,7 +101,7 @@ TEST_F(HelpTest, TheHelpFromTheMenuHasItsBackButtonOnEveryPageAndDoesNotWrap) {
     }
 
     pressOnPage(1, "help_btn_back.png");
-    waitForSlide();
+    waitForPageSlide();
     EXPECT_EQ(helpPage(0), nullptr);
     EXPECT_TRUE(title()->getChildByTag(TitleScene::kTagMenuPage)->getPosition().equals(kPageCentre));
 }
@@ -133,7 +115,7 @@ TEST_F(HelpTest, ATapDuringAPageSlideDoesNothingButTheHelpButtonStillClearsTheFi
     pressOnPage(0, "collection_btn_right.png");
     runFrames(10);
     pressOnPage(1, "collection_btn_right.png");
-    waitForSlide();
+    waitForPageSlide();
     EXPECT_TRUE(helpPage(1)->getPosition().equals(kPageCentre));
     // The pages out of view stay where they were.
     EXPECT_EQ(helpPage(2)->getPosition().x, kPageCentre.x + 2 * 1136.0f);
@@ -143,7 +125,7 @@ TEST_F(HelpTest, ATapDuringAPageSlideDoesNothingButTheHelpButtonStillClearsTheFi
     tessera::UserDefault::getInstance()->setBoolForKey("init", true);
     title()->showHelp();
     EXPECT_FALSE(AppDelegate::isFirstLaunch());
-    waitForSlide();
+    waitForPageSlide();
     EXPECT_TRUE(helpPage(0)->getPosition().equals(kPageCentre));
     EXPECT_EQ(helpPage(1)->getPosition().x, kPageCentre.x + 1136.0f);
 }

@@ -5,11 +5,15 @@
 
 #include "game/AppDelegate.h"
 #include "game/Chara.h"
+#include "game/stages/AppReviewScene.h"
 #include "game/stages/BusScene.h"
 #include "game/stages/GateScene.h"
 #include "game/stages/HeroScene.h"
 #include "game/stages/HinaScene.h"
+#include "game/stages/SilverScene.h"
+#include "game/stages/TrainScene.h"
 #include "support/game/StageFixture.h"
+#include "tessera/2d/Sprite.h"
 
 namespace {
 
@@ -25,10 +29,15 @@ struct StageRules {
     Chara* (*bystander)(AbstractScene* stage);
     int64_t bystanderFrame;
     // The stage frame after which the culprit is touched before its act; -1
-    // where rank E cannot occur.
+    // where rank E cannot occur, or not at one set frame (the stage's own
+    // tests catch it then).
     int64_t earlyFrame;
-    // What the counter reads when the time limit ends the stage.
+    // What the counter reads when the time limit (or whatever else ends a
+    // stage left alone) ends the stage.
     int limitCount;
+    // Where the culprit is touched, when not in its middle: another character
+    // may pass in front of it there.
+    tessera::Vec2 (*culpritPoint)(Chara* culprit) = nullptr;
 };
 
 Chara* lastInTheQueue(AbstractScene* stage) {
@@ -65,6 +74,47 @@ Chara* parentBird(AbstractScene* stage) {
     return static_cast<HinaScene*>(stage)->getParentBird();
 }
 
+Chara* theBall(AbstractScene* stage) {
+    return static_cast<Chara*>(stage->getChildByTag(11));
+}
+
+Chara* aDecoyComment(AbstractScene* stage) {
+    tessera::Node* phone = static_cast<AppReviewScene*>(stage)->getLargePhone();
+    for (int slot = 0; slot < 4; ++slot) {
+        auto* comment = static_cast<Chara*>(phone->getChildByTag(slot));
+        if (!comment->isCulprit()) {
+            return comment;
+        }
+    }
+    return nullptr;
+}
+
+// The panels are tagged 123 times their slot.
+Chara* aDecoyPanel(AbstractScene* stage) {
+    for (int slot = 1; slot <= 6; ++slot) {
+        auto* panel = static_cast<Chara*>(stage->getChildByTag(123 * slot));
+        if (!panel->isCulprit()) {
+            return panel;
+        }
+    }
+    return nullptr;
+}
+
+// Seat 0 is never the young man's.
+Chara* theFirstSeated(AbstractScene* stage) {
+    return static_cast<Chara*>(stage->getChildByTag(0));
+}
+
+// The woman passes in front of his middle as she comes to stand; never in
+// front of his head.
+tessera::Vec2 theYoungMansHead(Chara* youngMan) {
+    return youngMan->convertToWorldSpace(youngMan->getSprite()->getPosition()) + tessera::Vec2(0.0f, 110.0f);
+}
+
+Chara* theFirstCarsFrontPassenger(AbstractScene* stage) {
+    return static_cast<Chara*>(static_cast<TrainScene*>(stage)->getFirstCar()->getChildByTag(1));
+}
+
 const StageRules kStages[] = {
     // The last in the queue has arrived by 1.6 s; the queue-jumper waits from
     // 2.6 s and pushes in 4.8 s in at the earliest.
@@ -79,21 +129,43 @@ const StageRules kStages[] = {
     // The counter starts at entry: only a touch in the stage's first frames
     // finds it before its first count.
     {"Hina", kStageHina, parentBird, 30, 0, 599},
+    // The culprit is on the screen before he has taken his place only for a
+    // few frames, which depend on his place in the row: SoccerSceneTest.
+    {"Soccer", kStageSoccer, theBall, 30, -1, 599},
+    // The comments are there from 1.8 s, the culprit's settled from 2.0 to
+    // 2.6 s as its slot says (AppReviewSceneTest catches it sliding). The
+    // limit runs from 1.8 s; the fixture's random numbers put the culprit in
+    // slot 2, settled 37 frames later.
+    {"AppReview", kStageReview, aDecoyComment, 180, -1, 562},
+    // The panels show from 3.5 to 5.0 s, the culprit's at its place in the
+    // shuffle: KindaichiSceneTest catches it as it shows.
+    {"Kindaichi", kStageKindaichi, aDecoyPanel, 330, -1, 599},
+    // He falls asleep 2.1 s in at the earliest.
+    {"Silver", kStageWakamono, theFirstSeated, 30, 60, 599, theYoungMansHead},
+    // The phoning passenger comes onto the screen just as the counter starts:
+    // TrainSceneTest. The stage ends as his car leaves.
+    {"Train", kStageJikochu, theFirstCarsFrontPassenger, 60, -1, 148},
 };
 
 class StageRulesTest : public testing_support::StageFixture,
-                       public ::testing::WithParamInterface<StageRules> {};
+                       public ::testing::WithParamInterface<StageRules> {
+protected:
+    void touchCulprit() {
+        Chara* touched = culprit();
+        touch(GetParam().culpritPoint != nullptr ? GetParam().culpritPoint(touched) : middleOf(touched));
+    }
+};
 
 TEST_P(StageRulesTest, TheCulpritTouchedBeforeTheActGivesRankEWithNoPointsButAKnock) {
     if (GetParam().earlyFrame < 0) {
-        GTEST_SKIP() << "rank E cannot occur in this stage";
+        GTEST_SKIP() << "rank E cannot occur in this stage at a set frame";
     }
     ASSERT_NE(enterStage(GetParam().stage), nullptr);
     runUntilStageFrame(GetParam().earlyFrame);
     ASSERT_TRUE(acts().empty());
     ASSERT_NE(culprit(), nullptr);
 
-    touch(culprit());
+    touchCulprit();
 
     expectRankEAndOneKnock(GetParam().stage);
 }
@@ -116,7 +188,7 @@ TEST_P(StageRulesTest, TheCulpritTouchedKFramesIntoTheActGetsTheRankOfK) {
         ASSERT_TRUE(runUntilCounterReads(reaction.frames));
         ASSERT_NE(culprit(), nullptr);
 
-        touch(culprit());
+        touchCulprit();
 
         const LoggedEvent rank = ranks().back();
         EXPECT_EQ(rank.number("stage"), GetParam().stage);
@@ -142,7 +214,11 @@ TEST_P(StageRulesTest, LeftAloneTheStageEndsWithRankDAtItsTimeLimit) {
     ASSERT_EQ(acts().size(), 1u);
     EXPECT_EQ(rank.text("rank"), "D");
     EXPECT_EQ(rank.number("frames"), GetParam().limitCount);
-    EXPECT_EQ(rank.frame - acts()[0].frame, GetParam().limitCount);
+    // The counter counts every frame from the act on, but for the last one
+    // where the stage ends before the count.
+    const int64_t framesSinceAct = rank.frame - acts()[0].frame;
+    EXPECT_TRUE(framesSinceAct == GetParam().limitCount || framesSinceAct == GetParam().limitCount + 1)
+        << framesSinceAct;
     EXPECT_EQ(rank.number("points"), 0);
     EXPECT_EQ(game.score, 0);
     for (const LoggedEvent& knock : knocks()) {

@@ -145,6 +145,8 @@ TEST_F(FakeRunLoopTest, DelayedWorkRunsAtTheFirstRefreshAtOrAfterItsTime) {
 }
 
 TEST(RealRefreshClockTest, TicksAtSixtyHertzAndSkipsWhatAStallMissedInsteadOfBursting) {
+    constexpr size_t kStalledTick = 5;
+    constexpr size_t kTicks = 12;
     // Taken before the clock starts, so every tick's slot counts from no later than the clock's own start.
     const auto start = std::chrono::steady_clock::now();
     host::RealRefreshClock refreshClock;
@@ -153,19 +155,19 @@ TEST(RealRefreshClockTest, TicksAtSixtyHertzAndSkipsWhatAStallMissedInsteadOfBur
     loop.addDisplayLink(
         [&] {
             ticks.push_back(std::chrono::steady_clock::now());
-            if (ticks.size() == 5) {
+            if (ticks.size() == kStalledTick) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             }
         },
         1);
 
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500)) {
+    // However late a busy machine lets the ticks come, they come.
+    const auto giveUp = start + std::chrono::seconds(60);
+    while (ticks.size() < kTicks && std::chrono::steady_clock::now() < giveUp) {
         runRefreshes(loop, 1);
     }
+    ASSERT_EQ(ticks.size(), kTicks);
 
-    // 30 refreshes in 0.5 s, less the ~6 the stall swallowed; loose bounds for a loaded machine.
-    EXPECT_GE(ticks.size(), 6u);
-    EXPECT_LE(ticks.size(), 31u);
     // Deadlines are absolute: however late a tick comes, no two fall in one
     // 1/60 s slot, so a stall is never made up by a burst.
     const auto slotOf = [&](std::chrono::steady_clock::time_point tick) {

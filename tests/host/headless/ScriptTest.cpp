@@ -35,10 +35,11 @@ TEST(ScriptTest, ReadsEveryKindOfEvent) {
         "4 delete-backward\n"
         "5 keyboard did-show 0 0 568 162 0 158 568 162 0.25\n"
         "6 save frame.png\n"
-        "7 terminate\n");
+        "7 terminate\n"
+        "7 alert-button 1\n");
 
     const auto& events = script.events();
-    ASSERT_EQ(events.size(), 11u);
+    ASSERT_EQ(events.size(), 12u);
     EXPECT_EQ(events[0].kind, Kind::Touch);
     EXPECT_EQ(events[0].phase, host::TouchPhase::Began);
     EXPECT_EQ(events[0].touchId, 7);
@@ -61,6 +62,8 @@ TEST(ScriptTest, ReadsEveryKindOfEvent) {
     EXPECT_EQ(events[9].text, "frame.png");
     EXPECT_EQ(events[10].kind, Kind::Terminate);
     EXPECT_EQ(events[10].line, 13);
+    EXPECT_EQ(events[11].kind, Kind::AlertButton);
+    EXPECT_EQ(events[11].alertButton, 1);
 }
 
 struct WhenCase {
@@ -141,6 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"ShortAccelerometer", "1 accelerometer 0 0\n",
                     "run.txt:1: accelerometer needs x, y and z"},
         BadLineCase{"SaveWithoutName", "1 save\n", "run.txt:1: save needs a file name"},
+        BadLineCase{"AlertButtonWithoutNumber", "1 alert-button\n",
+                    "run.txt:1: alert-button needs the number of a button, 0 or more"},
+        BadLineCase{"NegativeAlertButton", "1 alert-button -1\n",
+                    "run.txt:1: alert-button needs the number of a button, 0 or more"},
         BadLineCase{"KeyboardKind", "1 keyboard up 0 0 0 0 0 0 0 0 0\n",
                     "run.txt:1: keyboard needs will-show, did-show, will-hide or did-hide"},
         BadLineCase{"NotANumber", "1 accelerometer nan 0 0\n", "run.txt:1: accelerometer needs x, y and z"},

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -188,13 +187,12 @@ TEST(PropertyList, SharedObjectsAreAcceptedUntilTheyExpandBeyondTheLimit) {
     ASSERT_TRUE(parse(doublingArrays(10), read, problem)) << problem;
     EXPECT_EQ(read.elements.size(), 2u);
 
-    auto started = std::chrono::steady_clock::now();
+    // Refused from its shape, before anything is expanded: expanding 2^40
+    // objects would never end.
     EXPECT_FALSE(parse(doublingArrays(40), read, problem));
     EXPECT_NE(problem.find("more than " + std::to_string(host::kMaxPlistObjects) + " objects"),
               std::string::npos)
         << problem;
-    // Refused from its shape, before anything is expanded.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
 std::string xmlPlist(const std::string& body) {

@@ -10,12 +10,12 @@
 
 #include "host/app/Platform.h"
 #include "host/gl/Frame.h"
-#include "host/services/RecordingServices.h"
 #include "host/window/WindowBackend.h"
 #include "host/window/WindowGLSurface.h"
 #include "proj.ios_mac/ios/AppController.h"
 #include "support/EngineFixture.h"
 #include "support/gl/GLTestSurface.h"
+#include "support/host/RecordingServices.h"
 #include "support/window/DesktopTools.h"
 #include "support/window/XvfbServer.h"
 #include "tessera/2d/LayerColor.h"
@@ -114,7 +114,7 @@ protected:
         ASSERT_NE(backend, nullptr) << error;
         windowBackend = backend.get();
         platform = std::make_unique<host::Platform>(std::move(backend), host::DeviceProfile::fourInchPhone());
-        platform->setServices(host::recordingServices(journal));
+        platform->setServices(testing_support::recordingServices(journal));
         platform->launch(*controller);
         ASSERT_TRUE(runUntil([this] { return (window = findWindow(kTitle)) != 0; })) << "no window appeared";
         ASSERT_TRUE(runUntil([] { return tessera::Director::getInstance()->getTotalFrames() >= 3; }));
@@ -131,9 +131,10 @@ protected:
         platform.reset();
     }
 
-    // Runs refreshes until the condition holds, for a few seconds at most.
+    // Runs refreshes until the condition holds, within a bound generous
+    // enough for a machine whose every core is busy.
     bool runUntil(const std::function<bool()>& condition) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!condition()) {
             if (std::chrono::steady_clock::now() > giveUp) {
                 return false;

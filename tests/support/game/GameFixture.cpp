@@ -10,12 +10,13 @@
 
 #include "host/headless/HeadlessBackend.h"
 #include "host/log/EventLog.h"
-#include "host/services/RecordingServices.h"
 #include "host/storage/SettingsStore.h"
 #include "proj.ios_mac/ios/AppController.h"
+#include "support/LinesStartingWith.h"
 #include "support/game/ResourceReports.h"
 #include "support/game/TestStage.h"
 #include "support/gl/GLTestSurface.h"
+#include "support/host/RecordingServices.h"
 #include "support/host/TestPlatform.h"
 #include "tessera/2d/Scene.h"
 #include "tessera/foundation/FileUtils.h"
@@ -105,10 +106,16 @@ void GameFixture::launch(const host::DeviceProfile& device, const std::string& s
     std::string error;
     ASSERT_TRUE(host::Script::parse(script, "script", &options.script, &error)) << error;
     platform = makeTestPlatform(clock, TestSurfaces::Shared, device, std::move(options));
-    platform->setServices(host::recordingServices(_servicesJournal));
-    platform->setServerAddress(serverAddress);
+    journal.clear();
+    host::Services services = recordingServices(journal);
+    adNetwork = static_cast<RecordingAdNetworkClient*>(services.adNetwork.get());
+    urlOpener = static_cast<RecordingUrlOpener*>(services.urlOpener.get());
+    notifications = static_cast<RecordingNotifications*>(services.notifications.get());
+    platform->setServices(std::move(services));
+    platform->setSettings(settings);
     controller = std::make_unique<AppController>();
     platform->launch(*controller);
+    bridge.interpose();
 }
 
 void GameFixture::launchToTitle() {
@@ -181,6 +188,10 @@ std::string GameFixture::runningLayer() const {
     }
     const tessera::Node& layer = *scene->getChildren().at(0);
     return demangled(typeid(layer).name());
+}
+
+std::vector<std::string> GameFixture::servicesJournal(const std::string& prefix) const {
+    return linesStartingWith(journal, prefix);
 }
 
 std::vector<LoggedEvent> GameFixture::loggedEvents() const {

@@ -3,6 +3,7 @@
 #include "game/ResultScene.h"
 #include "game/TitleScene.h"
 #include "support/game/ScreenPoints.h"
+#include "support/game/TestStage.h"
 #include "tessera/2d/Scene.h"
 #include "tessera/2d/Sprite.h"
 
@@ -46,6 +47,10 @@ void ScreenFixture::openMenu() {
     waitForTitlePage();
     press(kBesideTheButtons);
     ASSERT_EQ(title()->getState(), TitleScene::kStateMenu);
+    waitForPageSlide();
+}
+
+void ScreenFixture::waitForPageSlide() {
     ASSERT_TRUE(runUntil([&] { return !title()->isBusy(); }, kSlideFrames + 5));
 }
 
@@ -68,7 +73,7 @@ void ScreenFixture::pressPicture(const std::string& fileName) {
 void ScreenFixture::openLevelPage() {
     pressPicture("btn_start.png");
     ASSERT_TRUE(runUntil([&] { return title()->getChildByTag(TitleScene::kTagLevelPage) != nullptr; }, 30));
-    ASSERT_TRUE(runUntil([&] { return !title()->isBusy(); }, kSlideFrames + 5));
+    waitForPageSlide();
 }
 
 void ScreenFixture::enterResult(Level level, int grade) {
@@ -78,6 +83,18 @@ void ScreenFixture::enterResult(Level level, int grade) {
     director->replaceScene(ResultScene::createScene());
     runFrame();
     ASSERT_NE(result(), nullptr);
+}
+
+void ScreenFixture::playCourseAtRankS() {
+    for (int stage = 0; stage < kStagesPerCourse; ++stage) {
+        ASSERT_TRUE(runUntil([&] { return runningLayer() == "WhiteTransScene"; }, 400));
+        // A tap runs the card three times faster.
+        tap(tessera::Vec2(568.0f, 320.0f));
+        ASSERT_TRUE(runUntil([&] { return TestStage::running() != nullptr; }, 400));
+        TestStage* running = TestStage::running();
+        ASSERT_TRUE(runUntil([&] { return running->getFrameCounter() == 2; }, 200));
+        tap(running->culpritPoint());
+    }
 }
 
 }  // namespace testing_support

@@ -27,6 +27,8 @@ protected:
     void waitForTitlePage();
     // The title page tapped beside its buttons, then the menu page's slide.
     void openMenu();
+    // Runs until the title's pages have ended their slide.
+    void waitForPageSlide();
     // A finger on the point and lifted again, with the frame that sees it lift.
     void press(const tessera::Vec2& point);
     // Presses the middle of the first picture of that file on the running
@@ -38,6 +40,10 @@ protected:
     void openLevelPage();
     // The result screen entered for a course ended with that grade.
     void enterResult(Level level, int grade);
+    // Plays the running course's five test stages, each card tapped to run
+    // faster and each culprit touched two frames into its act: rank S every
+    // time.
+    void playCourseAtRankS();
 };
 
 }  // namespace testing_support

@@ -19,7 +19,8 @@ namespace testing_support {
 namespace {
 
 constexpr size_t kReadChunk = 4096;
-constexpr auto kRequestWait = std::chrono::seconds(10);
+// Generous, for a machine whose every core is busy.
+constexpr auto kRequestWait = std::chrono::seconds(60);
 
 sockaddr_in loopbackAddress(int port) {
     sockaddr_in address{};

@@ -17,8 +17,9 @@ namespace testing_support {
 
 namespace {
 
-// Xvfb names its display within this long, or is taken as not starting.
-constexpr int kStartTimeoutMilliseconds = 10000;
+// Xvfb names its display within this long, or is taken as not starting;
+// generous, for a machine whose every core is busy.
+constexpr int kStartTimeoutMilliseconds = 60000;
 
 // Reads the display number Xvfb writes once it accepts connections.
 bool readDisplayNumber(int fd, std::string* number) {

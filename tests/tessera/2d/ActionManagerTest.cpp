@@ -9,6 +9,7 @@
 
 #include "ActionFixture.h"
 #include "JournalNode.h"
+#include "support/StdoutCapture.h"
 #include "tessera/2d/ActionInterval.h"
 #include "tessera/2d/ActionManager.h"
 #include "tessera/2d/Blink.h"
@@ -101,6 +102,31 @@ TEST_F(ManagerTest, AnActionThatStopsItsTargetAndRunsANewOneKeepsTheRecord) {
     nextFrame();
     EXPECT_FALSE(node->isVisible());
     EXPECT_EQ(node->getReferenceCount(), unheld);
+}
+
+TEST_F(ManagerTest, AnActionAlreadyRunningIsRefusedUntilItIsRemoved) {
+    StepCounter* counter = StepCounter::create();
+    counter->retain();
+    node->runAction(counter);
+    Node* other = Node::create();
+    scene->addChild(other);
+
+    testing_support::StdoutCapture capture;
+    node->runAction(counter);
+    other->runAction(counter);
+    const std::string log = capture.finish();
+    EXPECT_NE(log.find("refusing an action that is already running"), std::string::npos) << log;
+    nextFrame();
+    nextFrame();
+    EXPECT_EQ(counter->steps, 2) << "stepped once a frame";
+    EXPECT_EQ(counter->getTarget(), node);
+
+    node->stopAllActions();
+    other->runAction(counter);
+    nextFrame();
+    EXPECT_EQ(counter->steps, 3);
+    EXPECT_EQ(counter->getTarget(), other);
+    counter->release();
 }
 
 TEST_F(ManagerTest, RemovingActionsDuringTheWalkNeitherSkipsNorRepeatsOne) {

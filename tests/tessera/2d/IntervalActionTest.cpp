@@ -186,6 +186,24 @@ TEST_F(IntervalActionTest, ActionsThatCannotBeReversedGiveNullAndSoDoTheirCompos
     EXPECT_EQ(tessera::Spawn::create(nullptr, move, nullptr), nullptr);
 }
 
+TEST_F(IntervalActionTest, AListWithANullBeforeItsEndGivesNullAndSaysWhichAction) {
+    auto* move = tessera::MoveBy::create(1.0f, Vec2(1.0f, 1.0f));
+    auto* hide = tessera::Hide::create();
+    tessera::FiniteTimeAction* unsupported = tessera::ScaleTo::create(1.0f, 2.0f)->reverse();
+
+    StdoutCapture capture;
+    EXPECT_EQ(tessera::Sequence::create(move, unsupported, hide, nullptr), nullptr);
+    EXPECT_EQ(tessera::Spawn::create(move, hide, unsupported, nullptr), nullptr);
+    const std::string log = capture.finish();
+    EXPECT_NE(log.find("Sequence::create: action 2 of the list is null"), std::string::npos) << log;
+    EXPECT_NE(log.find("Spawn::create: action 3 of the list is null"), std::string::npos) << log;
+
+    // The null that ends a list is no fault.
+    tessera::Sequence* sequence = tessera::Sequence::create(move, hide, move->clone(), nullptr);
+    ASSERT_NE(sequence, nullptr);
+    EXPECT_FLOAT_EQ(sequence->getDuration(), 2.0f);
+}
+
 TEST_F(IntervalActionTest, MoveToGoesToItsEndAndReversesOverTheDistanceFoundAtItsStart) {
     Node* target = makeShiftedNode();
     auto* move = tessera::MoveTo::create(1.0f, Vec2(30.0f, 40.0f));

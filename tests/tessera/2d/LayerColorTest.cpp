@@ -1,5 +1,6 @@
 #include "tessera/2d/LayerColor.h"
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include "SpriteFixture.h"
 #include "tessera/2d/FadeOut.h"
+#include "tessera/2d/GLProgram.h"
 #include "tessera/2d/Renderer.h"
 #include "tessera/2d/Scene.h"
 #include "tessera/2d/Sprite.h"
@@ -92,6 +94,19 @@ TEST_F(LayerColorTest, AFadeChangesTheCornersEveryFrame) {
     }
     EXPECT_FLOAT_EQ(alphas[30], 0.0f);
     EXPECT_FLOAT_EQ(layer->cornerColor(3).r, 10.0f / 255.0f);
+}
+
+// Mesa's no-op driver, which the game's tests run on, corrupts the heap when
+// it draws from client arrays.
+TEST_F(LayerColorTest, DrawsItsCornersFromABufferObject) {
+    scene->addChild(LayerColor::create(kBlue, 100.0f, 100.0f));
+    step();
+    for (GLuint attribute :
+         {tessera::GLProgram::VERTEX_ATTRIB_POSITION, tessera::GLProgram::VERTEX_ATTRIB_COLOR}) {
+        GLint buffer = 0;
+        glGetVertexAttribiv(attribute, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
+        EXPECT_NE(buffer, 0) << "attribute " << attribute;
+    }
 }
 
 struct PixelCase {

@@ -245,37 +245,61 @@ void PrintTo(const ExitHandlerCase& c, std::ostream* os) {
 }
 
 class ExitHandlerRemovalTest : public LifecycleFixture,
-                               public ::testing::WithParamInterface<ExitHandlerCase> {};
+                               public ::testing::WithParamInterface<ExitHandlerCase> {
+protected:
+    // The running scene with the case's children, each set to remove what the
+    // case says in its exit handler.
+    JournalScene* enterSceneOfChildren() {
+        auto* scene = JournalScene::create("scene", &journal);
+        std::map<std::string, JournalNode*> children;
+        for (const std::string& name : GetParam().children) {
+            children[name] = addChild(scene, name);
+        }
+        for (const auto& [remover, removed] : GetParam().removals) {
+            JournalNode* target = children[removed];
+            children[remover]->afterExit = [target] { target->removeFromParent(); };
+        }
+        enterScene(scene);
+        journal.calls.clear();
+        return scene;
+    }
+
+    void expectEachChildLeftOnceAndWentOnlyAfterTheWalk() {
+        size_t lastExit = 0;
+        for (const std::string& name : GetParam().children) {
+            EXPECT_EQ(count(name + ".onExit"), 1u) << name;
+            EXPECT_EQ(count(name + ".cleanup"), 1u) << name;
+            lastExit = std::max(lastExit, indexOf(name + ".onExit"));
+        }
+        for (const std::string& name : GetParam().children) {
+            ASSERT_EQ(count(name + ".destroyed"), 1u) << name;
+            EXPECT_GT(indexOf(name + ".destroyed"), lastExit) << name << " was freed during the walk";
+        }
+    }
+};
 
 // The game's screens detach themselves from their scene in their exit
 // handler, which runs while the scene walks its children.
 TEST_P(ExitHandlerRemovalTest, EveryChildLeavesOnceAndTheRemovedOnesGoOnlyAfterTheWalk) {
-    auto* scene = JournalScene::create("scene", &journal);
-    std::map<std::string, JournalNode*> children;
-    for (const std::string& name : GetParam().children) {
-        children[name] = addChild(scene, name);
-    }
-    for (const auto& [remover, removed] : GetParam().removals) {
-        JournalNode* target = children[removed];
-        children[remover]->afterExit = [target] { target->removeFromParent(); };
-    }
-    enterScene(scene);
-    journal.calls.clear();
+    enterSceneOfChildren();
 
     director->replaceScene(tessera::Scene::create());
     step();
 
-    size_t lastExit = 0;
-    for (const std::string& name : GetParam().children) {
-        EXPECT_EQ(count(name + ".onExit"), 1u) << name;
-        EXPECT_EQ(count(name + ".cleanup"), 1u) << name;
-        lastExit = std::max(lastExit, indexOf(name + ".onExit"));
-    }
+    expectEachChildLeftOnceAndWentOnlyAfterTheWalk();
     EXPECT_EQ(count("scene.destroyed"), 1u);
-    for (const std::string& name : GetParam().children) {
-        ASSERT_EQ(count(name + ".destroyed"), 1u) << name;
-        EXPECT_GT(indexOf(name + ".destroyed"), lastExit) << name << " was freed during the walk";
-    }
+}
+
+// Here the children leave a scene that stays: a child removing itself again
+// from its exit handler must find nothing left to remove.
+TEST_P(ExitHandlerRemovalTest, RemovingAllChildrenOfARunningSceneLetsEachLeaveOnce) {
+    JournalScene* scene = enterSceneOfChildren();
+
+    scene->removeAllChildren();
+
+    expectEachChildLeftOnceAndWentOnlyAfterTheWalk();
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_TRUE(scene->isRunning());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 
 #include "JournalNode.h"
 #include "support/EngineFixture.h"
+#include "support/StdoutCapture.h"
 #include "support/TrackedRef.h"
 #include "tessera/foundation/Component.h"
 #include "tessera/foundation/Scheduler.h"
@@ -85,6 +86,20 @@ TEST_F(TreeFixture, RemovingWhatIsNotThereDoesNothing) {
     parent->addChild(makeNode("child"));
     parent->removeChild(stranger, true);
     EXPECT_EQ(parent->getChildrenCount(), 1u);
+}
+
+TEST_F(TreeFixture, ReorderingANodeThatIsNotAChildIsRefused) {
+    Node* parent = makeNode("parent");
+    Node* other = makeNode("other");
+    Node* child = makeNode("child");
+    other->addChild(child, 4);
+
+    testing_support::StdoutCapture capture;
+    parent->reorderChild(child, 9);
+    parent->reorderChild(nullptr, 9);
+    const std::string log = capture.finish();
+    EXPECT_NE(log.find("Node::reorderChild: refusing a node that is not a child"), std::string::npos) << log;
+    EXPECT_EQ(child->getLocalZOrder(), 4);
 }
 
 TEST_F(TreeFixture, ANodeBelongsToTheSceneAtTheTopOfItsTree) {

@@ -14,6 +14,7 @@
 #include "tessera/2d/Texture2D.h"
 #include "tessera/2d/TextureCache.h"
 #include "tessera/foundation/BlendFunc.h"
+#include "tessera/foundation/Configuration.h"
 
 namespace {
 
@@ -290,6 +291,22 @@ TEST_F(SpriteTest, ShowsAndDescribesSpriteFrames) {
     sprite->setSpriteFrame("anything");
     sprite->setDisplayFrameWithAnimationName("anything", 0);
     EXPECT_TRUE(sprite->isFrameDisplayed(frame));
+}
+
+TEST_F(SpriteTest, DrawsNothingWhenNotEvenTheWhiteTextureCanBeMade) {
+    writeQuadrantsPNG("quadrants.png");
+    Sprite* sprite = Sprite::create("quadrants.png");
+    ASSERT_NE(sprite, nullptr);
+    scene->addChild(sprite);
+    sprite->setPosition(568.0f, 320.0f);
+    tessera::Configuration::getInstance()->overrideMaxTextureSize(1);
+
+    StdoutCapture capture;
+    sprite->setTexture(nullptr);
+    capture.finish();
+    ASSERT_EQ(sprite->getTexture(), nullptr);
+    step();
+    EXPECT_EQ(director->getRenderer()->getDrawnBatches(), 0);
 }
 
 class SpritePixelTest : public SpriteTest {};

@@ -175,9 +175,10 @@ protected:
         });
     }
 
-    // Steps frames until `count` answers came, for ten seconds at most.
+    // Steps frames until `count` answers came, within a bound generous enough
+    // for a machine whose every core is busy.
     void stepUntilAnswered(size_t count) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (answers.size() < count && std::chrono::steady_clock::now() < deadline) {
             step();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

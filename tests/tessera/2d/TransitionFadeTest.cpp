@@ -193,6 +193,31 @@ TEST_F(TransitionFadeTest, WithNothingRunningFadesFromAnEmptyScene) {
     EXPECT_EQ(frames[63].calls, Calls({"B.onEnterTransitionDidFinish"}));
 }
 
+// The inner fade enters with the outer one and is still fading when the outer
+// one hands over to it (sending the outer one no exit): touches come back when
+// the inner one has ended.
+TEST_F(TransitionFadeTest, AFadeIntoAnotherFadeGivesTouchesBackWhenTheInnerOneEnds) {
+    director->runWithScene(a);
+    steps(2);
+    const tessera::Color3B white(255, 255, 255);
+    tessera::TransitionFade* inner = tessera::TransitionFade::create(2.0f, b, white);
+    director->replaceScene(tessera::TransitionFade::create(1.0f, inner, white));
+
+    tapAndStep();  // the switch, before which A takes the tap
+    for (int frame = 2; frame <= 80; ++frame) {
+        EXPECT_TRUE(tapAndStep().touched.empty()) << "frame " << frame;
+    }
+    ASSERT_EQ(director->getRunningScene(), inner) << "the outer fade has handed over";
+
+    FrameRecord record;
+    for (int frame = 81; frame <= 200 && record.running != "B"; ++frame) {
+        record = tapAndStep();
+        EXPECT_TRUE(record.touched.empty()) << "frame " << frame;
+    }
+    ASSERT_EQ(record.running, "B");
+    EXPECT_EQ(tapAndStep().touched, Calls({"B"}));
+}
+
 class TransitionFadeCreateTest : public testing_support::EngineFixture {
 protected:
     Journal journal;
@@ -215,6 +240,31 @@ TEST_F(TransitionFadeCreateTest, IsNullWithoutAnIncomingSceneOrWithTheRunningOne
     steps(2);
     EXPECT_EQ(director->getRunningScene(), running);
     EXPECT_TRUE(journal.calls.empty());
+}
+
+// A transition with nothing of its own to show.
+class BareTransition : public tessera::TransitionScene {
+public:
+    static BareTransition* create(tessera::Scene* inScene) {
+        auto* transition = new BareTransition();
+        return tessera::autoreleaseIfInitialised(transition, transition->initWithDuration(1.0f, inScene));
+    }
+};
+
+using TransitionDispatchTest = TransitionFadeCreateTest;
+
+TEST_F(TransitionDispatchTest, ATransitionEndingWhileAnotherStillRunsLeavesTouchesOff) {
+    tessera::EventDispatcher* dispatcher = director->getEventDispatcher();
+    dispatcher->setEnabled(true);
+    BareTransition* first = BareTransition::create(JournalScene::create("B", &journal));
+    BareTransition* second = BareTransition::create(JournalScene::create("C", &journal));
+
+    first->onEnter();
+    second->onEnter();
+    first->onExit();
+    EXPECT_FALSE(dispatcher->isEnabled());
+    second->onExit();
+    EXPECT_TRUE(dispatcher->isEnabled());
 }
 
 }  // namespace

@@ -87,7 +87,9 @@ TEST(MathUtil, NextPowerOfTwo) {
     const struct {
         uint32_t in;
         uint32_t out;
-    } cases[] = {{1, 1}, {2, 2}, {3, 4}, {64, 64}, {65, 128}, {1000, 1024}, {0x80000000u, 0x80000000u}};
+    } cases[] = {{0, 1},          {1, 1},    {2, 2},       {3, 4},
+                 {64, 64},        {65, 128}, {1000, 1024}, {0x80000000u, 0x80000000u},
+                 {0x80000001u, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(tessera::nextPowerOfTwo(c.in), c.out) << c.in;
     }

@@ -12,7 +12,9 @@ using testing_support::TrackedRef;
 
 namespace {
 
-tessera::AutoreleasePool* currentPool() { return tessera::PoolManager::getInstance()->getCurrentPool(); }
+tessera::AutoreleasePool* currentPool() {
+    return tessera::PoolManager::getInstance()->getCurrentPool();
+}
 
 TEST(Ref, NewObjectHasCountOneAndIsInNoPool) {
     bool destroyed = false;
@@ -129,6 +131,20 @@ TEST(PoolManager, DestroyingTheManagerReleasesEveryPoolOnce) {
     EXPECT_TRUE(inDefault);
     EXPECT_TRUE(inPushed);
     EXPECT_EQ(tessera::PoolManager::getInstance()->getStackSize(), 2u);
+}
+
+// The pushed pool goes first; the default pool's clear then runs a destructor
+// that autoreleases, which must not reach the pool already deleted.
+TEST(PoolManager, AnObjectAutoreleasedWhileTheManagerEndsIsReleasedToo) {
+    bool lateDestroyed = false;
+    auto* early = new TrackedRef();
+    early->onDestroy = [&lateDestroyed] { (new TrackedRef(&lateDestroyed))->autorelease(); };
+    early->autorelease();
+    new tessera::AutoreleasePool("left pushed");
+
+    tessera::PoolManager::destroyInstance();
+
+    EXPECT_TRUE(lateDestroyed);
 }
 
 }  // namespace

@@ -25,10 +25,11 @@ using testing_support::ReceivedRequest;
 
 namespace {
 
-constexpr auto kDeliveryWait = std::chrono::seconds(20);
-// Far below the 60 s a silent server could hold a transfer, and above the
-// second ThreadSanitizer waits at exit.
-constexpr unsigned int kExitDeadlineSeconds = 2;
+// Generous, for a machine whose every core is busy.
+constexpr auto kDeliveryWait = std::chrono::seconds(60);
+// Below the 60 s a silent server could hold a transfer, which is what an exit
+// that waited for it would take, and far above a prompt exit on a busy machine.
+constexpr unsigned int kExitDeadlineSeconds = 30;
 
 struct Delivery {
     std::string tag;

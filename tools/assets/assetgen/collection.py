@@ -45,8 +45,15 @@ def blank_thumbnail(canvas):
     canvas.centred_text("まだクリアしていません", w / 2, h * 0.8, 15, palette.DARK_GREY, max_width=w - 30)
 
 
+# The backdrop is centred on the screen and takes every tap that lands on it, so it reaches over
+# the page's back button and arrows: none of them may close the collection under an open dialog.
+# Its lowest band lies under the bottom bar and stays clear, so the panel keeps to the collection
+# page's backdrop (bg.png) and hides behind the menu page should the collection close under it.
+DETAIL_BAND = 84
+
+
 def detail_backdrop(canvas):
-    ui.panel(canvas, WHITE, palette.lighter(palette.BLUE, 0.2), radius=36)
-    w, h = canvas.width, canvas.height
+    w, h = canvas.width, canvas.height - DETAIL_BAND
+    ui.panel(canvas, WHITE, palette.lighter(palette.BLUE, 0.2), radius=36, height=h)
     for x, y in ((46, 46), (w - 46, 46), (46, h - 46), (w - 46, h - 46)):
         ui.star(canvas, x, y, 14, palette.YELLOW, width=2)

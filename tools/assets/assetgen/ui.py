@@ -52,9 +52,9 @@ def label(canvas, text, face, size, colour=WHITE, outline=None, dy=0.0):
                         max_width=w * 0.86)
 
 
-def panel(canvas, fill, border, radius=32, inset=4, border_width=6):
-    """A rounded panel filling the canvas, with transparent corners."""
-    w, h = canvas.width, canvas.height
+def panel(canvas, fill, border, radius=32, inset=4, border_width=6, height=None):
+    """A rounded panel filling the canvas, or its top `height` pixels, with transparent corners."""
+    w, h = canvas.width, canvas.height if height is None else height
     canvas.rounded_rect(inset, inset, w - 2 * inset, h - 2 * inset, radius)
     canvas.fill(fill, outline=OUTLINE, width=3)
     canvas.rounded_rect(inset + 8, inset + 8, w - 2 * inset - 16, h - 2 * inset - 16, radius - 8)
