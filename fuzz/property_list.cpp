@@ -1,9 +1,10 @@
 // Reads arbitrary bytes as a property-list file the way the engine does, as a
 // map and as a vector. A map that was read must come back unchanged after it
-// is written out and read again.
+// is written out and read again, but for strings cut at a zero character.
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "input_file.h"
@@ -30,7 +31,9 @@ bool sameValue(const Value& left, const Value& right) {
             return left.asDouble() == right.asDouble() ||
                    (std::isnan(left.asDouble()) && std::isnan(right.asDouble()));
         case Value::Type::STRING:
-            return left.asString() == right.asString();
+            // No property list can be written with a zero character in a
+            // string (XML cannot hold one): the text before it is kept.
+            return std::strcmp(left.asString().c_str(), right.asString().c_str()) == 0;
         case Value::Type::VECTOR: {
             const auto& leftVector = left.asValueVector();
             const auto& rightVector = right.asValueVector();

@@ -1,6 +1,7 @@
 // Unwraps arbitrary bytes the way the image loader does: as the compressed
 // container when they look like one, and always as a zlib or gzip stream,
-// from a small size hint so that the output buffer has to grow.
+// from a small size hint so that the output buffer has to grow, within a
+// limit, and only its start.
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr ssize_t kSmallHint = 64;
+constexpr ssize_t kLimit = 4096;
+constexpr ssize_t kStartLength = 64;
 
 void unwrapContainer(const uint8_t* data, ssize_t length) {
     if (!tessera::ZipUtils::isTEZBuffer(data, length)) {
@@ -40,6 +43,29 @@ void unwrapContainer(const uint8_t* data, ssize_t length) {
     std::free(output);
 }
 
+// A limit gives the whole output when it is within it and nothing when it
+// is not; the start of the data is the start of the whole output.
+void checkLimitAndStart(const uint8_t* data, ssize_t length, const unsigned char* whole,
+                        ssize_t wholeLength) {
+    unsigned char* limited = nullptr;
+    ssize_t limitedLength =
+        tessera::ZipUtils::inflateMemoryWithHint(data, length, &limited, kSmallHint, kLimit);
+    const bool withinLimit = wholeLength <= kLimit;
+    if ((limited != nullptr) != withinLimit ||
+        (withinLimit && (limitedLength != wholeLength ||
+                         std::memcmp(limited, whole, static_cast<size_t>(wholeLength)) != 0))) {
+        __builtin_trap();
+    }
+    std::free(limited);
+
+    unsigned char start[kStartLength];
+    const ssize_t startLength = tessera::ZipUtils::inflateMemoryStart(data, length, start, kStartLength);
+    const ssize_t expected = wholeLength < kStartLength ? wholeLength : kStartLength;
+    if (startLength != expected || std::memcmp(start, whole, static_cast<size_t>(expected)) != 0) {
+        __builtin_trap();
+    }
+}
+
 void inflate(const uint8_t* data, ssize_t length) {
     unsigned char* grown = nullptr;
     ssize_t grownLength = tessera::ZipUtils::inflateMemoryWithHint(data, length, &grown, kSmallHint);
@@ -56,6 +82,7 @@ void inflate(const uint8_t* data, ssize_t length) {
             __builtin_trap();
         }
         std::free(direct);
+        checkLimitAndStart(data, length, grown, grownLength);
     }
     std::free(grown);
 }

@@ -9,6 +9,7 @@
 #include "game/Chara.h"
 #include "game/NativeBridge.h"
 #include "game/Scoring.h"
+#include "host/app/Platform.h"
 #include "host/log/EventLog.h"
 #include "tessera/2d/Animate.h"
 #include "tessera/2d/Animation.h"
@@ -54,6 +55,12 @@ constexpr int kOfferWallBanners = 3;
 
 constexpr float kHitMarkSeconds = 0.2f;
 
+constexpr const char* kLogoPicture = "vorpin.png";
+constexpr const char* kHomePicture = "homeBtn.png";
+// The exit status of a run whose installation lacks a picture that a screen
+// cannot do without.
+constexpr int kBrokenInstallation = 3;
+
 // The longer side of the 4-inch screen, which the layouts are made for, in
 // design points and in the points of a phone at double scale.
 constexpr float kWideScreenLongSide = 1136.0f;
@@ -73,6 +80,18 @@ std::string upperCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char letter) { return static_cast<char>(std::toupper(letter)); });
     return text;
+}
+
+// The home button leads out of every course: no screen goes on without it.
+void endBrokenInstallation(const char* picture) {
+    tessera::log(
+        "AbstractScene: no picture %s can be read from the game's resources: the installation is broken; "
+        "ending",
+        picture);
+    host::Platform* platform = host::Platform::current();
+    if (platform != nullptr) {
+        platform->quit(kBrokenInstallation);
+    }
 }
 
 void onCrossPromotionBanner() {
@@ -104,7 +123,6 @@ bool AbstractScene::init() {
     _session = _appDelegate->getSession();
     _gradeIndex = 0;
     if (!addChrome()) {
-        tessera::log("AbstractScene: the screen's chrome is missing pictures");
         return false;
     }
     _frameCounter = -1;
@@ -112,13 +130,18 @@ bool AbstractScene::init() {
 }
 
 bool AbstractScene::addChrome() {
-    _logo = tessera::Sprite::create("vorpin.png");
-    if (_logo == nullptr) {
-        return false;
+    // The logo only shows at a stage's end: the screens go on without it.
+    _logo = tessera::Sprite::create(kLogoPicture);
+    if (_logo != nullptr) {
+        _logo->setPosition(_winSize.width / 2, _winSize.height / 2 + kLogoRise);
+        _logo->setOpacity(0);
+        addChild(_logo, kLogoZ);
+    } else {
+        tessera::log(
+            "AbstractScene: no picture %s can be read from the game's resources; the screens go on without "
+            "the logo",
+            kLogoPicture);
     }
-    _logo->setPosition(_winSize.width / 2, _winSize.height / 2 + kLogoRise);
-    _logo->setOpacity(0);
-    addChild(_logo, kLogoZ);
 
     addChild(tessera::LayerColor::create(kWhite, _winSize.width, _winSize.height), kBackgroundZ);
     _lowerOverlay = whiteOverlay(_winSize);
@@ -133,9 +156,10 @@ bool AbstractScene::addBar() {
     bar->setPosition(0, 0);
     addChild(bar, kBarZ);
 
-    tessera::Sprite* homeNormal = tessera::Sprite::create("homeBtn.png");
-    tessera::Sprite* homeSelected = tessera::Sprite::create("homeBtn.png");
+    tessera::Sprite* homeNormal = tessera::Sprite::create(kHomePicture);
+    tessera::Sprite* homeSelected = tessera::Sprite::create(kHomePicture);
     if (homeNormal == nullptr || homeSelected == nullptr) {
+        endBrokenInstallation(kHomePicture);
         return false;
     }
     const tessera::Size buttonSize = homeNormal->getContentSize();
@@ -270,12 +294,13 @@ void AbstractScene::finishOnLongTimePassed(float) {
         schedule(TE_SCHEDULE_SELECTOR(AbstractScene::fadeOutBgm));
     }
     gradeReaction(_frameCounter);
-    _logo->setOpacity(255);
     showRank();
     AppDelegate::playEffect("vorpin");
-
-    _logo->runAction(
-        tessera::Sequence::create(tessera::DelayTime::create(3.0f), tessera::FadeOut::create(1.5f)));
+    if (_logo != nullptr) {
+        _logo->setOpacity(255);
+        _logo->runAction(
+            tessera::Sequence::create(tessera::DelayTime::create(3.0f), tessera::FadeOut::create(1.5f)));
+    }
     _upperOverlay->runAction(tessera::Sequence::create(
         tessera::FadeIn::create(2.0f), tessera::DelayTime::create(1.0f),
         tessera::CallFunc::create([this] { _lowerOverlay->setOpacity(255); }), tessera::FadeOut::create(1.5f),

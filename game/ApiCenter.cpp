@@ -1,14 +1,10 @@
 #include "game/ApiCenter.h"
 
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
-#include <vector>
-
-#include <picojson.h>
 
 #include "game/AppDelegate.h"
-#include "game/VersionNumber.h"
+#include "game/VersionAnswer.h"
 #include "host/app/Platform.h"
 #include "tessera/foundation/Log.h"
 #include "tessera/foundation/__String.h"
@@ -32,18 +28,6 @@ constexpr int kUpdateVersion = 3;
 std::string serverAddress() {
     host::Platform* platform = host::Platform::current();
     return platform == nullptr ? std::string() : platform->serverAddress();
-}
-
-// picojson throws, instead of reporting an error, for a number too large for
-// a double; such an answer is as unreadable as broken JSON.
-bool parseAnswer(const std::vector<char>& body, picojson::value* answer, std::string* error) {
-    try {
-        picojson::parse(*answer, body.data(), body.data() + body.size(), error);
-    } catch (const std::overflow_error&) {
-        *error = "a number out of range";
-        return false;
-    }
-    return error->empty();
 }
 
 }  // namespace
@@ -80,19 +64,12 @@ void ApiCenter::onGetVersionResponse(tessera::network::HttpClient*,
     if (!response->isSucceed()) {
         return;
     }
-    picojson::value answer;
-    std::string error;
-    if (!parseAnswer(*response->getResponseData(), &answer, &error)) {
-        tessera::log("ApiCenter: the version answer is not JSON: %s", error.c_str());
+    int version = 0;
+    std::string problem;
+    if (!readVersionAnswer(*response->getResponseData(), &version, &problem)) {
+        tessera::log("ApiCenter: the version answer is refused: %s", problem.c_str());
         return;
     }
-    if (!answer.is<picojson::object>()) {
-        tessera::log("ApiCenter: the version answer is not a JSON object");
-        return;
-    }
-    const picojson::object& members = answer.get<picojson::object>();
-    const auto member = members.find("version");
-    const int version = versionNumber(member == members.end() ? picojson::value() : member->second);
 
     PlayState& state = *AppDelegate::getInstance();
     if (version >= kUpdateVersion) {

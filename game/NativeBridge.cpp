@@ -8,8 +8,10 @@ Services* s_services = nullptr;
 
 }  // namespace
 
-void setServices(Services* services) {
+Services* setServices(Services* services) {
+    Services* previous = s_services;
     s_services = services;
+    return previous;
 }
 
 void sendScreenView(const char* screenName) {

@@ -5,9 +5,9 @@
 // The screens' way to the platform: analytics screen views and events, the
 // ad network's events and advertisements, the ad wall, the cross-promotion
 // link, sharing, the review prompt and the confirm dialog. Text arguments are
-// UTF-8. Each function passes its
-// call on to the installed services; while none are installed the calls go
-// nowhere.
+// UTF-8. Each function passes its call on to the installed services (the
+// application shell installs the platform's at launch); while none are
+// installed the calls go nowhere.
 namespace NativeBridge {
 
 // What the functions reach on the platform's side.
@@ -37,8 +37,8 @@ public:
     virtual void showConfirmDialog(const std::string& message, const std::string& url) = 0;
 };
 
-// Not owned; null uninstalls.
-void setServices(Services* services);
+// Not owned; null uninstalls. Returns the services installed until then.
+Services* setServices(Services* services);
 
 void sendScreenView(const char* screenName);
 void sendEvent(const char* category, const char* action, const char* label, int value);

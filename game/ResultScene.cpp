@@ -9,6 +9,7 @@
 #include "game/Randomness.h"
 #include "game/ShareTexts.h"
 #include "game/TitleScene.h"
+#include "host/log/EventLog.h"
 #include "tessera/2d/CallFunc.h"
 #include "tessera/2d/CallFuncN.h"
 #include "tessera/2d/DelayTime.h"
@@ -277,6 +278,7 @@ void ResultScene::onClickHome(tessera::Ref*) {
     _homeMenu->setVisible(false);
     AppDelegate::playEffect(kClick);
     _appDelegate->resetPlayState();
+    host::EventLog::shared().add("home");
     tessera::Sprite* traveller = addDepartingChara();
 
     tessera::Node* resultPage = getChildByTag(kTagResultPage);

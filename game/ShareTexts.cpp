@@ -4,17 +4,9 @@
 
 namespace ShareTexts {
 
-namespace {
-
-constexpr const char* kSharePagePath = "share?tag=vorpin";
-
-}  // namespace
-
-// The page lives on the maker's server, the one the version check asks.
 std::string sharePageAddress() {
     host::Platform* platform = host::Platform::current();
-    const std::string server = platform == nullptr ? std::string() : platform->serverAddress();
-    return server + kSharePagePath;
+    return platform == nullptr ? std::string() : platform->settings().sharePageAddress();
 }
 
 }  // namespace ShareTexts

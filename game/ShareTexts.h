@@ -12,7 +12,8 @@ constexpr const char* kResultText =
 // The picture shared from the title.
 constexpr const char* kTitlePicture = "sns_title.png";
 
-// The maker's server address followed by the share page's path.
+// The share page: a setting, by default on the maker's server (the one the
+// version check asks); empty when there is no server.
 std::string sharePageAddress();
 
 }  // namespace ShareTexts

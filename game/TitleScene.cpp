@@ -26,6 +26,7 @@
 #include "tessera/2d/Sprite.h"
 #include "tessera/audio/ios/SimpleAudioEngine.h"
 #include "tessera/foundation/Director.h"
+#include "tessera/foundation/Log.h"
 #include "tessera/foundation/Scheduler.h"
 
 namespace {
@@ -38,6 +39,7 @@ constexpr float kPageWidth = 1136.0f;
 constexpr float kSlideSeconds = 1.0f;
 constexpr float kPageRise = 50.0f;
 
+constexpr const char* kTitlePictureFile = "title.png";
 constexpr float kTitlePictureRise = 80.0f;
 constexpr float kTitleDelaySeconds = 1.0f;
 constexpr float kTitleFadeSeconds = 1.5f;
@@ -189,7 +191,7 @@ bool TitleScene::init() {
     _state = kStateFadingIn;
     _firstLaunch = AppDelegate::isFirstLaunch();
 
-    tessera::Sprite* picture = tessera::Sprite::create("title.png");
+    tessera::Sprite* picture = tessera::Sprite::create(kTitlePictureFile);
     if (picture != nullptr) {
         picture->setOpacity(0);
         picture->setPosition(_winSize.width / 2, _winSize.height / 2 + kTitlePictureRise);
@@ -197,6 +199,16 @@ bool TitleScene::init() {
         picture->runAction(tessera::Sequence::create(tessera::DelayTime::create(kTitleDelaySeconds),
                                                      tessera::FadeIn::create(kTitleFadeSeconds),
                                                      tessera::CallFunc::create([this] { didShowTitle(); })));
+    } else {
+        // The title's controls come after the picture's fade: without the
+        // picture they come at the same time, or the title would take no touch.
+        tessera::log(
+            "TitleScene: no picture %s can be read from the game's resources; the title goes on "
+            "without it",
+            kTitlePictureFile);
+        runAction(
+            tessera::Sequence::create(tessera::DelayTime::create(kTitleDelaySeconds + kTitleFadeSeconds),
+                                      tessera::CallFunc::create([this] { didShowTitle(); })));
     }
     _homeMenu->setVisible(false);
     return true;

@@ -15,13 +15,15 @@ namespace host {
 
 namespace {
 
+// The window's title, and the name the desktop shows on the game's notifications.
+constexpr const char* kApplicationName = "tessera";
 constexpr int kUsageError = 2;
 // No display to open the window on.
 constexpr int kNoWindow = 1;
 
 std::unique_ptr<Backend> createBackend(const LaunchOptions& options, std::string* error) {
     if (options.backend == "window") {
-        return WindowBackend::create("tessera", error);
+        return WindowBackend::create(kApplicationName, error);
     }
     HeadlessBackend::Options headless;
     headless.frames = options.frames;
@@ -59,9 +61,13 @@ int applicationMain(
     if (!EventLog::shared().open(options.logPath)) {
         return kUsageError;
     }
+    ServiceSettings settings = ServiceSettings::load();
+    if (!options.serverAddress.empty()) {
+        settings.serverAddress = options.serverAddress;
+    }
     auto* platform = new Platform(std::move(backend), options.device);
-    platform->setServices(Services::local(stateDirectory()));
-    platform->setServerAddress(options.serverAddress);
+    platform->setServices(Services::local(stateDirectory(), kApplicationName));
+    platform->setSettings(std::move(settings));
     ApplicationDelegate* delegate = makeDelegate(options).release();
     return platform->run(*delegate);
 }

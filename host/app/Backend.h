@@ -8,12 +8,13 @@
 
 namespace host {
 
+class AlertView;
 class Platform;
 class RefreshClock;
 
 // What differs between running in a window and running headless: where the
-// GL surface comes from, what paces the refreshes, and where input comes
-// from. Everything else of the platform is shared.
+// GL surface comes from, what paces the refreshes, where input comes from and
+// who answers alerts. Everything else of the platform is shared.
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -33,6 +34,10 @@ public:
     // After the refresh's display links ran: a backend may save the frame or
     // end the run here.
     virtual void finishRefresh(int64_t refresh, Platform& platform) = 0;
+
+    // Shows the platform's newest open alert; the answer goes to
+    // Platform::answerAlert, now or later.
+    virtual void presentAlert(const AlertView& alert, Platform& platform) = 0;
 };
 
 }  // namespace host

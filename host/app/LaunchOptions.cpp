@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "host/app/ServiceSettings.h"
+#include "host/log/PrintableText.h"
+
 namespace host {
 
 namespace {
@@ -26,27 +29,18 @@ constexpr Setting kStats{"--stats", "TESSERA_STATS"};
 constexpr Setting kSettings[] = {kBackend, kDevice, kFrames, kScript, kFramesFolder,
                                  kLog,     kCourse, kServer, kSound,  kStats};
 
-bool startsWith(const std::string& text, const std::string& start) {
-    return text.compare(0, start.size(), start) == 0;
-}
-
-// The game appends its paths to the address as they are.
-bool isServerAddress(const std::string& value) {
-    return (startsWith(value, "http://") || startsWith(value, "https://")) && value.back() == '/';
-}
-
 bool apply(const Setting& setting, const std::string& value, LaunchOptions* options, std::string* error) {
     const std::string flag = setting.flag;
     if (flag == kBackend.flag) {
         if (value != "headless" && value != "window") {
-            *error = "unknown backend '" + value + "' (headless or window)";
+            *error = "unknown backend '" + printableText(value) + "' (headless or window)";
             return false;
         }
         options->backend = value;
     } else if (flag == kDevice.flag) {
         const DeviceProfile* device = DeviceProfile::named(value);
         if (device == nullptr) {
-            *error = "unknown device '" + value + "' (4-inch or 3.5-inch)";
+            *error = "unknown device '" + printableText(value) + "' (4-inch or 3.5-inch)";
             return false;
         }
         options->device = *device;
@@ -55,7 +49,7 @@ bool apply(const Setting& setting, const std::string& value, LaunchOptions* opti
         errno = 0;
         const long long frames = std::strtoll(value.c_str(), &end, 10);
         if (value.empty() || *end != '\0' || errno != 0 || frames < 0) {
-            *error = "the number of frames must be a whole number, 0 or more: '" + value + "'";
+            *error = "the number of frames must be a whole number, 0 or more: '" + printableText(value) + "'";
             return false;
         }
         options->frames = frames;
@@ -67,14 +61,16 @@ bool apply(const Setting& setting, const std::string& value, LaunchOptions* opti
         options->logPath = value;
     } else if (flag == kCourse.flag) {
         if (value != "0" && value != "1" && value != "2") {
-            *error = "unknown course '" + value + "' (0, 1 or 2)";
+            *error = "unknown course '" + printableText(value) + "' (0, 1 or 2)";
             return false;
         }
         options->course = value[0] - '0';
     } else if (flag == kServer.flag) {
         if (!value.empty() && !isServerAddress(value)) {
             *error =
-                "the server address must start with http:// or https:// and end with '/': '" + value + "'";
+                "the server address must start with http:// or https://, end with '/' and hold no "
+                "spaces or control characters: '" +
+                printableText(value) + "'";
             return false;
         }
         options->serverAddress = value;
@@ -85,7 +81,7 @@ bool apply(const Setting& setting, const std::string& value, LaunchOptions* opti
         options->soundChosen = true;
     } else if (flag == kStats.flag) {
         if (value != "0" && value != "1") {
-            *error = "the statistics are on with 1 and off with 0, not '" + value + "'";
+            *error = "the statistics are on with 1 and off with 0, not '" + printableText(value) + "'";
             return false;
         }
         options->displayStats = value == "1";
@@ -121,7 +117,7 @@ bool LaunchOptions::parse(const std::vector<std::string>& arguments, LaunchOptio
             }
         }
         if (setting == nullptr) {
-            *error = "unknown option '" + argument + "'";
+            *error = "unknown option '" + printableText(argument) + "'";
             return false;
         }
         if (index + 1 == arguments.size()) {

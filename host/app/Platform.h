@@ -1,14 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "host/app/Backend.h"
 #include "host/app/LifecycleEvent.h"
 #include "host/app/RunLoop.h"
+#include "host/app/ServiceSettings.h"
 #include "host/services/Services.h"
+#include "host/ui/AlertView.h"
 #include "host/ui/DeviceProfile.h"
 #include "host/ui/Geometry.h"
 #include "host/ui/InterfaceOrientation.h"
@@ -23,8 +27,9 @@ class Window;
 
 // The running application as the phone's frameworks see it: the screen (from
 // the device profile), the main run loop, the key window, the status bar, the
-// first responder and the outside services. It launches the delegate, steps
-// the run loop refresh by refresh and hands it the backend's events.
+// first responder, the alerts, the progress indicator, the outside services
+// and their settings. It launches the delegate, steps the run loop refresh by
+// refresh and hands it the backend's events.
 //
 // One platform at a time is current: made current by its constructor, no
 // longer by its destructor. Main thread only, but for posting to the run loop.
@@ -48,10 +53,12 @@ public:
     Services& services() { return _services; }
     void setServices(Services services) { _services = std::move(services); }
 
+    const ServiceSettings& settings() const { return _settings; }
+    void setSettings(ServiceSettings settings) { _settings = std::move(settings); }
     // The maker's server: scheme and host, ending with "/". Empty when the
     // game should ask no server anything.
-    const std::string& serverAddress() const { return _serverAddress; }
-    void setServerAddress(std::string address) { _serverAddress = std::move(address); }
+    const std::string& serverAddress() const { return _settings.serverAddress; }
+    void setServerAddress(std::string address) { _settings.serverAddress = std::move(address); }
 
     // Launches, then runs refreshes until quit, then terminates. Returns the
     // program's exit status.
@@ -61,8 +68,14 @@ public:
     void launch(ApplicationDelegate& delegate);
     // One refresh: wait, events, posted work, display links, observers.
     void runRefresh();
-    // Ends the run after the current refresh.
-    void quit() { _quit = true; }
+    // Ends the run after the current refresh; the program then exits with the
+    // status, or with the first one other than 0 that was asked for.
+    void quit(int exitStatus = 0) {
+        _quit = true;
+        if (_exitStatus == 0) {
+            _exitStatus = exitStatus;
+        }
+    }
     bool hasQuit() const { return _quit; }
 
     Window* keyWindow() const { return _keyWindow; }
@@ -71,6 +84,24 @@ public:
     void setStatusBarOrientation(InterfaceOrientation orientation) { _statusBarOrientation = orientation; }
     bool isStatusBarHidden() const { return _statusBarHidden; }
     void setStatusBarHidden(bool hidden) { _statusBarHidden = hidden; }
+
+    // Hands the alert to the backend to show, and logs it ("alert"). It stays
+    // open until answered.
+    void showAlert(const AlertView& alert);
+    // Oldest first.
+    const std::deque<AlertView>& openAlerts() const { return _openAlerts; }
+    // Answers the oldest open alert with the button (logged as
+    // "alert_button"); its delegate hears of it with the run loop's posted
+    // work. False, with the reason, when no alert is open or it has no such
+    // button.
+    bool answerAlert(int buttonIndex, std::string* error);
+
+    // The progress indicator: while shown, touches that begin go nowhere,
+    // and so do their moves and their end.
+    void showProgress(const std::string& status);
+    void dismissProgress();
+    bool isProgressShown() const { return _progressShown; }
+    const std::string& progressStatus() const { return _progressStatus; }
 
     View* firstResponder() const { return _firstResponder; }
     void setFirstResponder(View* view) { _firstResponder = view; }
@@ -88,13 +119,27 @@ public:
     void postKeyboardNotification(const KeyboardNotification& notification);
 
 private:
+    // From the life-cycle events delivered so far; active from the launch.
+    enum class ApplicationState { Active, Inactive, Background };
+
+    TouchSet touchesPastTheProgress(TouchPhase phase, const TouchSet& touches);
+    void noteLifecycleEvent(LifecycleEvent event);
+    void deliverDueReminders();
+
     std::unique_ptr<Backend> _backend;
     DeviceProfile _device;
     RunLoop _runLoop;
     Services _services;
-    std::string _serverAddress;
+    ServiceSettings _settings;
     ApplicationDelegate* _delegate = nullptr;
+    ApplicationState _applicationState = ApplicationState::Active;
+    std::deque<AlertView> _openAlerts;
+    bool _progressShown = false;
+    std::string _progressStatus;
+    // Touches that began under the progress indicator.
+    std::set<intptr_t> _touchesUnderProgress;
     bool _quit = false;
+    int _exitStatus = 0;
     Window* _keyWindow = nullptr;
     InterfaceOrientation _statusBarOrientation = InterfaceOrientation::Portrait;
     bool _statusBarHidden = false;

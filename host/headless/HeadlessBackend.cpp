@@ -88,11 +88,26 @@ void HeadlessBackend::deliver(const ScriptEvent& event, Platform& platform, Touc
         case ScriptEvent::Kind::Keyboard:
             platform.postKeyboardNotification(event.keyboard);
             break;
+        case ScriptEvent::Kind::AlertButton:
+            answerAlert(event, platform);
+            break;
         case ScriptEvent::Kind::Touch:
         case ScriptEvent::Kind::Save:
         case ScriptEvent::Kind::Terminate:
             break;
     }
+}
+
+void HeadlessBackend::answerAlert(const ScriptEvent& event, Platform& platform) {
+    std::string error;
+    if (!platform.answerAlert(event.alertButton, &error)) {
+        platformLog("headless: line %d: alert-button %d: %s", event.line, event.alertButton, error.c_str());
+    }
+}
+
+void HeadlessBackend::presentAlert(const AlertView& alert, Platform& platform) {
+    (void)alert;
+    (void)platform;
 }
 
 void HeadlessBackend::finishRefresh(int64_t refresh, Platform& platform) {
@@ -116,8 +131,7 @@ void HeadlessBackend::saveFrame(const ScriptEvent& event) {
         platformLog("headless: line %d: no GL surface to save %s from", event.line, event.text.c_str());
         return;
     }
-    const std::string path =
-        event.text.front() == '/' ? event.text : _options.framesFolder + "/" + event.text;
+    const std::string path = _options.framesFolder + "/" + event.text;
     if (writePNG(surface->readPixels(), path)) {
         EventLog::shared().add("frame_saved", {{"path", path}});
     }

@@ -14,8 +14,8 @@ namespace host {
 
 // Running with no window: an off-screen GL surface, a fake clock moved on
 // 1/60 s a refresh (installed as the engine's clock while the backend lives),
-// and input from a script. The run ends after its last frame or at the
-// script's "terminate".
+// and input from a script, which also answers the alerts. The run ends after
+// its last frame or at the script's "terminate".
 class HeadlessBackend : public Backend {
 public:
     using SurfaceFactory = std::function<std::unique_ptr<GLSurface>(const SurfaceRequest&)>;
@@ -40,10 +40,13 @@ public:
     RefreshClock& refreshClock() override { return _refreshClock; }
     void deliverEvents(int64_t refresh, Platform& platform) override;
     void finishRefresh(int64_t refresh, Platform& platform) override;
+    // The alert waits for the script's "alert-button".
+    void presentAlert(const AlertView& alert, Platform& platform) override;
 
 private:
     void deliver(const ScriptEvent& event, Platform& platform, TouchSet& touches, TouchPhase& phase);
     void saveFrame(const ScriptEvent& event);
+    void answerAlert(const ScriptEvent& event, Platform& platform);
 
     Options _options;
     FakeClock _ownClock;

@@ -1,5 +1,7 @@
 #include "host/headless/Script.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -7,6 +9,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "host/log/PrintableText.h"
 
 namespace host {
 
@@ -16,6 +20,8 @@ constexpr int64_t kMicrosecondsPerSecond = 1000000;
 constexpr int64_t kFramesPerSecond = 60;
 // Beyond this a frame number or time means a typing error, not a run.
 constexpr int64_t kLastFrame = int64_t{1} << 40;
+// No alert has more buttons than this.
+constexpr int64_t kLastButton = 99;
 
 struct NamedPhase {
     const char* name;
@@ -80,6 +86,11 @@ bool parseWhen(const std::string& word, int64_t* frame) {
     return parseInteger(word, frame) && *frame >= 0 && *frame <= kLastFrame;
 }
 
+// A name that stays inside the folder it is written into.
+bool isPlainFileName(const std::string& name) {
+    return name.find('/') == std::string::npos && name != "." && name != "..";
+}
+
 class LineParser {
 public:
     LineParser(const std::string& line, int lineNumber, const std::string& source)
@@ -92,17 +103,18 @@ public:
         ScriptEvent event;
         event.line = _lineNumber;
         if (!parseWhen(when, &event.frame)) {
-            return fail("'" + when + "' is neither a frame number nor a time such as 2.5s", error);
+            return fail("'" + printableText(when) + "' is neither a frame number nor a time such as 2.5s",
+                        error);
         }
         if (name.empty()) {
-            return fail("no event after '" + when + "'", error);
+            return fail("no event after '" + printableText(when) + "'", error);
         }
         if (!parseEvent(name, event, events, error)) {
             return false;
         }
         std::string extra;
         if (event.kind != ScriptEvent::Kind::Text && (_stream >> extra)) {
-            return fail("unexpected '" + extra + "' after " + name, error);
+            return fail("unexpected '" + printableText(extra) + "' after " + name, error);
         }
         return true;
     }
@@ -158,10 +170,27 @@ private:
         if (name == "keyboard") {
             return parseKeyboard(event, events, error);
         }
+        if (name == "alert-button") {
+            event.kind = ScriptEvent::Kind::AlertButton;
+            std::string word;
+            _stream >> word;
+            int64_t button = 0;
+            if (!parseInteger(word, &button) || button < 0 || button > kLastButton) {
+                return fail("alert-button needs the number of a button, 0 or more", error);
+            }
+            event.alertButton = static_cast<int>(button);
+            events.push_back(event);
+            return true;
+        }
         if (name == "save") {
             event.kind = ScriptEvent::Kind::Save;
             if (!(_stream >> event.text)) {
                 return fail("save needs a file name", error);
+            }
+            if (!isPlainFileName(event.text)) {
+                return fail("save needs a file name without a folder, as it writes into --frames-dir: '" +
+                                printableText(event.text) + "'",
+                            error);
             }
             events.push_back(event);
             return true;
@@ -171,7 +200,7 @@ private:
             events.push_back(event);
             return true;
         }
-        return fail("unknown event '" + name + "'", error);
+        return fail("unknown event '" + printableText(name) + "'", error);
     }
 
     bool parseTouch(const std::string& name, ScriptEvent& event, std::vector<ScriptEvent>& events,
@@ -225,7 +254,7 @@ private:
     }
 
     bool fail(const std::string& reason, std::string* error) {
-        *error = _source + ":" + std::to_string(_lineNumber) + ": " + reason;
+        *error = printableText(_source) + ":" + std::to_string(_lineNumber) + ": " + reason;
         return false;
     }
 
@@ -242,6 +271,10 @@ bool isBlankOrComment(const std::string& line) {
 }  // namespace
 
 bool Script::parse(const std::string& text, const std::string& source, Script* script, std::string* error) {
+    if (text.find('\0') != std::string::npos) {
+        *error = printableText(source) + ": not a script: it holds a zero byte, as binary files do";
+        return false;
+    }
     std::vector<ScriptEvent> events;
     std::istringstream lines(text);
     std::string line;
@@ -265,9 +298,15 @@ bool Script::parse(const std::string& text, const std::string& source, Script* s
 }
 
 bool Script::load(const std::string& path, Script* script, std::string* error) {
+    // A folder would read as an empty script, and a pipe would wait for a writer.
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        *error = "cannot read the script " + printableText(path) + ": not a regular file";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        *error = "cannot read the script " + path + ": " + std::strerror(errno);
+        *error = "cannot read the script " + printableText(path) + ": " + std::strerror(errno);
         return false;
     }
     std::ostringstream text;

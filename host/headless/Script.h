@@ -12,7 +12,7 @@ namespace host {
 
 // What a headless run is told to do, frame by frame (the format is in the
 // README): touches, life-cycle events, accelerometer samples, text, keyboard
-// notifications, frames to save and the end of the run.
+// notifications, answers to alerts, frames to save and the end of the run.
 struct ScriptEvent {
     enum class Kind {
         Touch,
@@ -21,6 +21,7 @@ struct ScriptEvent {
         Text,
         DeleteBackward,
         Keyboard,
+        AlertButton,
         Save,
         Terminate,
     };
@@ -41,8 +42,10 @@ struct ScriptEvent {
     double accelerationX = 0.0;
     double accelerationY = 0.0;
     double accelerationZ = 0.0;
-    // Text to type, or the file name of a frame to save.
+    // Text to type, or the name (without a folder) of the file a frame is saved to.
     std::string text;
+    // The button that answers the oldest open alert.
+    int alertButton = 0;
     KeyboardNotification keyboard;
 };
 
@@ -52,7 +55,7 @@ public:
     // not understood. Events come out ordered by frame, lines of one frame
     // in the order written.
     static bool parse(const std::string& text, const std::string& source, Script* script, std::string* error);
-    // As parse, from a file.
+    // As parse, from a regular file.
     static bool load(const std::string& path, Script* script, std::string* error);
 
     const std::vector<ScriptEvent>& events() const { return _events; }

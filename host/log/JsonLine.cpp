@@ -39,12 +39,26 @@ JsonLine& JsonLine::add(const std::string& key, const std::string& value) {
     return *this;
 }
 
+JsonLine& JsonLine::add(const std::string& key, const JsonLine& object) {
+    addKey(key);
+    _members += object.str();
+    return *this;
+}
+
 void JsonLine::addKey(const std::string& key) {
     if (!_members.empty()) {
         _members += ",";
     }
     _members += jsonQuoted(key);
     _members += ":";
+}
+
+JsonLine textsObject(const std::map<std::string, std::string>& texts) {
+    JsonLine object;
+    for (const auto& [key, value] : texts) {
+        object.add(key, value);
+    }
+    return object;
 }
 
 std::string jsonQuoted(const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace host {
@@ -15,6 +16,8 @@ public:
     JsonLine& add(const std::string& key, bool value);
     JsonLine& add(const std::string& key, const std::string& value);
     JsonLine& add(const std::string& key, const char* value) { return add(key, std::string(value)); }
+    // A nested object.
+    JsonLine& add(const std::string& key, const JsonLine& object);
 
     // The object, without a newline.
     std::string str() const { return "{" + _members + "}"; }
@@ -24,6 +27,9 @@ private:
 
     std::string _members;
 };
+
+// An object of the texts, keys in order.
+JsonLine textsObject(const std::map<std::string, std::string>& texts);
 
 // A JSON string literal: quotes, backslashes and control characters escaped,
 // other bytes (UTF-8) as they are.

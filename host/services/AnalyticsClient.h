@@ -4,7 +4,8 @@
 
 namespace host {
 
-// The analytics client's set-up at launch.
+// The analytics client: its set-up at launch, then the hits its default
+// tracker sends.
 class AnalyticsClient {
 public:
     virtual ~AnalyticsClient() = default;
@@ -16,6 +17,11 @@ public:
     virtual void setLogLevel(int level) = 0;
     // Makes the tracker with this identifier the default one.
     virtual void createTracker(const std::string& trackingId) = 0;
+
+    // The screen now in view.
+    virtual void sendScreenView(const std::string& screenName) = 0;
+    virtual void sendEvent(const std::string& category, const std::string& action, const std::string& label,
+                           int value) = 0;
 };
 
 }  // namespace host

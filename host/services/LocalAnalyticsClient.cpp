@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "host/log/JsonLine.h"
-#include "host/log/PlatformLog.h"
+#include "host/services/ServiceLog.h"
 #include "host/services/ServiceTime.h"
 
 namespace host {
@@ -43,8 +43,6 @@ void recordUncaughtException() {
 
 }  // namespace
 
-LocalAnalyticsClient::LocalAnalyticsClient(std::string logPath) : _logPath(std::move(logPath)) {}
-
 void LocalAnalyticsClient::setTrackUncaughtExceptions(bool track) {
     uncaughtExceptionLogPath() = _logPath;
     if (track && std::get_terminate() != recordUncaughtException) {
@@ -60,13 +58,33 @@ void LocalAnalyticsClient::createTracker(const std::string& trackingId) {
         JsonLine().add("time", serviceTime()).add("event", "tracker").add("tracking_id", trackingId).str());
 }
 
+void LocalAnalyticsClient::sendScreenView(const std::string& screenName) {
+    record(JsonLine()
+               .add("time", serviceTime())
+               .add("event", "screen_view")
+               .add("screen_name", screenName)
+               .str());
+}
+
+void LocalAnalyticsClient::sendEvent(const std::string& category, const std::string& action,
+                                     const std::string& label, int value) {
+    record(JsonLine()
+               .add("time", serviceTime())
+               .add("event", "event")
+               .add("category", category)
+               .add("action", action)
+               .add("label", label)
+               .add("value", value)
+               .str());
+}
+
 void LocalAnalyticsClient::record(const std::string& line) {
     if (_logLevel >= kVerboseLogLevel) {
-        platformLog("analytics: %s", line.c_str());
+        _log.print("analytics: %s", line.c_str());
     }
     std::string error;
     if (!appendLine(_logPath, line, &error)) {
-        platformLog("analytics: %s", error.c_str());
+        _log.print("analytics: %s", error.c_str());
     }
 }
 

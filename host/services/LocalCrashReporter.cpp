@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -17,12 +18,15 @@ namespace {
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kMaxFrames = 64;
+// Room for the handler, the unwinder behind backtrace and the earlier handler.
+constexpr size_t kSignalStackSize = 256 * 1024;
 
 // The handler may use only what is ready before a crash: a fixed path buffer
 // and the earlier handlers.
 char reportPath[4096];
 bool started = false;
 struct sigaction earlierActions[sizeof kCrashSignals / sizeof kCrashSignals[0]];
+alignas(16) char signalStack[kSignalStackSize];
 
 void writeText(int descriptor, const char* text) {
     ssize_t written = write(descriptor, text, std::strlen(text));
@@ -58,6 +62,21 @@ void onCrash(int signalNumber) {
     }
 }
 
+// A stack overflow leaves the handler no stack of its own: it runs on this
+// one. One the thread already has (a sanitizer's) is kept.
+void provideSignalStack() {
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0) {
+        return;
+    }
+    stack_t stack{};
+    stack.ss_sp = signalStack;
+    stack.ss_size = sizeof signalStack;
+    if (sigaltstack(&stack, nullptr) != 0) {
+        platformLog("crash reporter: no stack for the handler: %s", std::strerror(errno));
+    }
+}
+
 }  // namespace
 
 LocalCrashReporter::LocalCrashReporter(std::string reportPath) : _reportPath(std::move(reportPath)) {}
@@ -84,9 +103,11 @@ void LocalCrashReporter::start(const std::string& key) {
     // Warm backtrace up now: its first call loads libgcc, which a handler must not do.
     void* frame[1];
     backtrace(frame, 1);
+    provideSignalStack();
     for (size_t index = 0; index < sizeof kCrashSignals / sizeof kCrashSignals[0]; ++index) {
         struct sigaction action {};
         action.sa_handler = onCrash;
+        action.sa_flags = SA_ONSTACK;
         sigemptyset(&action.sa_mask);
         sigaction(kCrashSignals[index], &action, &earlierActions[index]);
     }

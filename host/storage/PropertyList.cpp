@@ -100,15 +100,65 @@ bool checkXmlDepth(const unsigned char* bytes, size_t size, std::string& problem
     return true;
 }
 
+void appendUtf8(uint32_t code, std::string& text) {
+    if (code < 0x80) {
+        text += static_cast<char>(code);
+    } else if (code < 0x800) {
+        text += static_cast<char>(0xC0 | (code >> 6));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        text += static_cast<char>(0xE0 | (code >> 12));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (code >> 18));
+        text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// Big-endian UTF-16 as UTF-8; a surrogate without its pair becomes U+FFFD.
+std::string utf8FromUtf16(const unsigned char* units, uint64_t count) {
+    constexpr uint32_t kReplacement = 0xFFFD;
+    const auto unit = [units](uint64_t index) {
+        return (uint32_t{units[2 * index]} << 8) | units[2 * index + 1];
+    };
+    std::string text;
+    for (uint64_t index = 0; index < count; ++index) {
+        uint32_t code = unit(index);
+        const bool high = code >= 0xD800 && code <= 0xDBFF;
+        const bool lowFollows = index + 1 < count && unit(index + 1) >= 0xDC00 && unit(index + 1) <= 0xDFFF;
+        if (high && lowFollows) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (unit(++index) - 0xDC00);
+        } else if (code >= 0xD800 && code <= 0xDFFF) {
+            code = kReplacement;
+        }
+        appendUtf8(code, text);
+    }
+    return text;
+}
+
 // The layout of a binary property list ("bplist00"): objects, then a table
 // of their offsets, then a 32-byte trailer giving the sizes of offsets and of
 // object references, the number of objects, the top object and the table's
 // offset. Arrays (0xA), sets (0xC) and dictionaries (0xD) refer to other
 // objects by index.
-class BinaryPlistShape {
+class BinaryPlist {
 public:
-    BinaryPlistShape(const unsigned char* bytes, size_t size) : _bytes(bytes), _size(size) {}
+    struct Container {
+        // The object's type; the rest is empty unless it is 0xA, 0xC or 0xD.
+        unsigned type = 0;
+        size_t firstReference = 0;
+        uint64_t references = 0;
+        // A dictionary's first references are its keys.
+        uint64_t keys = 0;
+    };
 
+    BinaryPlist(const unsigned char* bytes, size_t size) : _bytes(bytes), _size(size) {}
+
+    // Checks the shape before libplist reads the file: false, with the reason,
+    // for anything libplist must not be given.
     bool check(std::string& problem) {
         if (!readTrailer(problem)) {
             return false;
@@ -116,16 +166,48 @@ public:
         return walk(problem);
     }
 
+    // After a successful check.
+    uint64_t topObject() const { return _topObject; }
+
+    // The dictionary (or array or set) `object` with `count` entries (or
+    // elements); false for anything else.
+    bool readContainerOf(uint64_t object, bool dictionary, uint64_t count, Container& container) const {
+        if (!readContainer(object, container)) {
+            return false;
+        }
+        const bool sameKind =
+            dictionary ? container.type == 0xD : container.type == 0xA || container.type == 0xC;
+        return sameKind && container.references - container.keys == count;
+    }
+
+    // The object that a container's element (or dictionary value) `index` refers to.
+    uint64_t referredObject(const Container& container, uint64_t index) const {
+        return readBigEndian(container.firstReference + (container.keys + index) * _referenceSize,
+                             _referenceSize);
+    }
+
+    // The string `object` whole when it holds a zero character, which libplist
+    // cuts it at: its bytes (ASCII), or UTF-8 (UTF-16). False for any other
+    // object and for a string without a zero.
+    bool readStringWithZero(uint64_t object, std::string& text) const {
+        unsigned type = 0;
+        uint64_t count = 0;
+        size_t start = 0;
+        if (!readObjectHeader(object, type, count, start) || (type != 0x5 && type != 0x6)) {
+            return false;
+        }
+        const size_t width = type == 0x5 ? 1 : 2;
+        if (count > (_size - start) / width || !holdsZero(start, count, width)) {
+            return false;
+        }
+        text = width == 1 ? std::string(reinterpret_cast<const char*>(_bytes + start), count)
+                          : utf8FromUtf16(_bytes + start, count);
+        return true;
+    }
+
 private:
     static constexpr size_t kHeaderSize = 8;
     static constexpr size_t kTrailerSize = 32;
-
-    struct Container {
-        size_t firstReference = 0;
-        uint64_t references = 0;
-        // A dictionary's first references are its keys.
-        uint64_t keys = 0;
-    };
 
     struct Frame {
         uint64_t object = 0;
@@ -196,6 +278,7 @@ private:
         if (!readObjectHeader(object, type, count, start)) {
             return false;
         }
+        container.type = type;
         if (type != 0xA && type != 0xC && type != 0xD) {
             return true;
         }
@@ -207,6 +290,16 @@ private:
         container.references = references;
         container.keys = type == 0xD ? count : 0;
         return true;
+    }
+
+    bool holdsZero(size_t start, uint64_t count, size_t width) const {
+        for (size_t character = 0; character < count; ++character) {
+            size_t at = start + character * width;
+            if (_bytes[at] == 0 && (width == 1 || _bytes[at + 1] == 0)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // libplist aborts the process on a dictionary key holding a zero
@@ -222,16 +315,7 @@ private:
         if (width == 0) {
             return false;
         }
-        if (count > (_size - start) / width) {
-            return true;
-        }
-        for (size_t character = 0; character < count; ++character) {
-            size_t at = start + character * width;
-            if (_bytes[at] == 0 && (width == 1 || _bytes[at + 1] == 0)) {
-                return true;
-            }
-        }
-        return false;
+        return count > (_size - start) / width || holdsZero(start, count, width);
     }
 
     // Depth first with an explicit stack, each object's expanded size computed
@@ -320,13 +404,33 @@ private:
     uint64_t _offsetTable = 0;
 };
 
-PlistObject objectFromNode(plist_t node);
+// Where a node of a binary list came from: the file and the node's object
+// in it, so that what libplist loses can be read from the file itself. Null
+// for an XML list, and below any container whose entries libplist did not
+// keep one for one.
+struct NodeSource {
+    const BinaryPlist* file = nullptr;
+    uint64_t object = 0;
+};
 
-PlistObject dictionaryFromNode(plist_t node) {
+PlistObject objectFromNode(plist_t node, NodeSource source);
+
+// The source of each element or entry value of `node`, when the file's
+// container has as many as libplist's.
+const BinaryPlist* sourceOfEntries(NodeSource source, bool dictionary, uint64_t count,
+                                   BinaryPlist::Container& container) {
+    const bool kept =
+        source.file != nullptr && source.file->readContainerOf(source.object, dictionary, count, container);
+    return kept ? source.file : nullptr;
+}
+
+PlistObject dictionaryFromNode(plist_t node, NodeSource source) {
     PlistObject dictionary = PlistObject::makeDictionary();
+    BinaryPlist::Container container;
+    const BinaryPlist* file = sourceOfEntries(source, true, plist_dict_get_size(node), container);
     plist_dict_iter iterator = nullptr;
     plist_dict_new_iter(node, &iterator);
-    while (iterator != nullptr) {
+    for (uint64_t index = 0; iterator != nullptr; ++index) {
         char* key = nullptr;
         plist_t value = nullptr;
         plist_dict_next_item(node, iterator, &key, &value);
@@ -334,40 +438,63 @@ PlistObject dictionaryFromNode(plist_t node) {
             std::free(key);
             break;
         }
-        dictionary.entries.emplace_back(key != nullptr ? key : "", objectFromNode(value));
+        const NodeSource valueSource{file, file != nullptr ? file->referredObject(container, index) : 0};
+        dictionary.entries.emplace_back(key != nullptr ? key : "", objectFromNode(value, valueSource));
         std::free(key);
     }
     std::free(iterator);
     return dictionary;
 }
 
-PlistObject arrayFromNode(plist_t node) {
+PlistObject arrayFromNode(plist_t node, NodeSource source) {
     PlistObject array = PlistObject::makeArray();
     uint32_t count = plist_array_get_size(node);
+    BinaryPlist::Container container;
+    const BinaryPlist* file = sourceOfEntries(source, false, count, container);
     array.elements.reserve(count);
     for (uint32_t index = 0; index < count; ++index) {
-        array.elements.push_back(objectFromNode(plist_array_get_item(node, index)));
+        const NodeSource elementSource{file, file != nullptr ? file->referredObject(container, index) : 0};
+        array.elements.push_back(objectFromNode(plist_array_get_item(node, index), elementSource));
     }
     return array;
 }
 
-PlistObject objectFromNode(plist_t node) {
+PlistObject stringFromNode(plist_t node, NodeSource source) {
+    std::string text;
+    if (source.file != nullptr && source.file->readStringWithZero(source.object, text)) {
+        return PlistObject::makeString(std::move(text));
+    }
+    uint64_t length = 0;
+    const char* bytes = plist_get_string_ptr(node, &length);
+    return PlistObject::makeString(bytes != nullptr ? std::string(bytes, length) : "");
+}
+
+// libplist keeps a negative integer as its 64-bit two's complement, and an
+// unsigned one above INT64_MAX as the same bits marked only by the size it
+// records, which a comparison with a plain node of those bits tells apart.
+bool isUnsignedAboveInt64(plist_t node, uint64_t value) {
+    if (value <= static_cast<uint64_t>(INT64_MAX)) {
+        return false;
+    }
+    PlistNode plain(plist_new_uint(value));
+    return plist_compare_node_value(node, plain.get()) == 0;
+}
+
+PlistObject objectFromNode(plist_t node, NodeSource source) {
     switch (plist_get_node_type(node)) {
-        case PLIST_STRING: {
-            uint64_t length = 0;
-            const char* text = plist_get_string_ptr(node, &length);
-            return PlistObject::makeString(text != nullptr ? std::string(text, length) : "");
-        }
+        case PLIST_STRING:
+            return stringFromNode(node, source);
         case PLIST_BOOLEAN: {
             uint8_t value = 0;
             plist_get_bool_val(node, &value);
             return PlistObject::makeBoolean(value != 0);
         }
         case PLIST_UINT: {
-            // libplist keeps negative integers as their 64-bit two's complement.
+            // Unsigned values beyond the signed range are held at its end.
             uint64_t value = 0;
             plist_get_uint_val(node, &value);
-            return PlistObject::makeInteger(static_cast<int64_t>(value));
+            return PlistObject::makeInteger(isUnsignedAboveInt64(node, value) ? INT64_MAX
+                                                                              : static_cast<int64_t>(value));
         }
         case PLIST_REAL: {
             double value = 0.0;
@@ -375,9 +502,9 @@ PlistObject objectFromNode(plist_t node) {
             return PlistObject::makeReal(value);
         }
         case PLIST_DICT:
-            return dictionaryFromNode(node);
+            return dictionaryFromNode(node, source);
         case PLIST_ARRAY:
-            return arrayFromNode(node);
+            return arrayFromNode(node, source);
         default:
             return PlistObject{};
     }
@@ -433,7 +560,8 @@ bool parsePlist(const unsigned char* bytes, size_t size, PlistObject& root, std:
     const char* text = reinterpret_cast<const char*>(bytes);
     auto length = static_cast<uint32_t>(size);
     bool binary = plist_is_binary(text, length) != 0;
-    if (binary ? !BinaryPlistShape(bytes, size).check(problem) : !checkXmlDepth(bytes, size, problem)) {
+    BinaryPlist file(bytes, size);
+    if (binary ? !file.check(problem) : !checkXmlDepth(bytes, size, problem)) {
         return false;
     }
     plist_t parsed = nullptr;
@@ -443,7 +571,7 @@ bool parsePlist(const unsigned char* bytes, size_t size, PlistObject& root, std:
         problem = binary ? "not a valid binary property list" : "not a property list";
         return false;
     }
-    root = objectFromNode(node.get());
+    root = objectFromNode(node.get(), binary ? NodeSource{&file, file.topObject()} : NodeSource{});
     return true;
 }
 

@@ -10,7 +10,9 @@ namespace host {
 
 // One object of a property list, as the engine and the settings store see
 // it. Dates, data and identifiers read from a file have the kind Other; an
-// Other object is left out when a property list is written.
+// Other object is left out when a property list is written. An unsigned
+// integer above INT64_MAX reads as INT64_MAX; a string keeps all its bytes,
+// zero bytes included.
 struct PlistObject {
     enum class Kind { String, Boolean, Integer, Real, Dictionary, Array, Other };
 
@@ -35,8 +37,8 @@ struct PlistObject {
 enum class PlistFormat { Xml, Binary };
 
 // Limits far above what a lookup dictionary or the settings hold, that keep
-// the engine's conversion of a hostile file (copied once per level of
-// nesting) well under a second. Containers nested deeper are refused.
+// the reading of a small hostile file quick and its recursion shallow.
+// Containers nested deeper are refused.
 constexpr int kMaxPlistDepth = 64;
 // A binary property list may refer to one object many times; one that would
 // expand into more objects than this is refused.

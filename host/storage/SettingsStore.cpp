@@ -27,7 +27,9 @@ std::unique_ptr<SettingsStore> standardStore;
 enum class ReadOutcome { Read, Missing, Failed };
 
 ReadOutcome readFile(const std::string& path, std::string& contents, std::string& problem) {
-    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a pipe waits for a writer, for ever; it is
+    // refused below as any other file that is not a regular one.
+    int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
             return ReadOutcome::Missing;

@@ -5,11 +5,22 @@
 #include <chrono>
 
 #include "host/app/Platform.h"
+#include "host/log/PlatformLog.h"
+#include "host/ui/AlertView.h"
 #include "host/window/WindowGLSurface.h"
 
 namespace host {
 
 namespace {
+
+// The alerts' colours: the game's dark bar, white text, grey buttons.
+const SDL_MessageBoxColorScheme kAlertColours{{
+    {51, 51, 51},     // background
+    {255, 255, 255},  // text
+    {160, 160, 160},  // button border
+    {90, 90, 90},     // button background
+    {130, 130, 130},  // button selected
+}};
 
 int millisecondsUntil(RealRefreshClock::TimePoint deadline) {
     const auto left = deadline - std::chrono::steady_clock::now();
@@ -95,6 +106,39 @@ void WindowBackend::deliverEvents(int64_t refresh, Platform& platform) {
 void WindowBackend::finishRefresh(int64_t refresh, Platform& platform) {
     (void)refresh;
     (void)platform;
+}
+
+void WindowBackend::presentAlert(const AlertView& alert, Platform& platform) {
+    const std::vector<std::string> titles = alert.buttonTitles();
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    for (size_t index = 0; index < titles.size(); ++index) {
+        Uint32 flags = 0;
+        if (index == 0 && !alert.cancelButtonTitle.empty()) {
+            flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        }
+        if (index + 1 == titles.size()) {
+            flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        }
+        buttons.push_back(SDL_MessageBoxButtonData{flags, static_cast<int>(index), titles[index].c_str()});
+    }
+    // The alert's title is a line of its own on the phone; the box's title
+    // bar names the application.
+    const std::string message = alert.title.empty() ? alert.message : alert.title + "\n\n" + alert.message;
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                                 _surface != nullptr ? SDL_GetWindowFromID(_surface->windowId()) : nullptr,
+                                 _title.c_str(),
+                                 message.c_str(),
+                                 static_cast<int>(buttons.size()),
+                                 buttons.data(),
+                                 &kAlertColours};
+    int chosen = -1;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+        platformLog("cannot show the alert \"%s\": %s", alert.message.c_str(), SDL_GetError());
+    }
+    std::string error;
+    if (!platform.answerAlert(chosen < 0 ? 0 : chosen, &error)) {
+        platformLog("the alert \"%s\" has no answer: %s", alert.message.c_str(), error.c_str());
+    }
 }
 
 void WindowBackend::handle(const SDL_Event& event, Platform& platform) {

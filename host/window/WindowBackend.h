@@ -23,7 +23,10 @@ class WindowGLSurface;
 // - focus lost is resign-active, hidden or minimised enter-background,
 //   shown or restored enter-foreground, focus gained become-active, always in
 //   the phone's order (resign before background, foreground before active);
-// - closing the window ends the run.
+// - closing the window ends the run;
+// - an alert is a message box over the window, which holds the run until
+//   the player chooses a button (closing the box chooses button 0, the
+//   cancel button).
 class WindowBackend : public Backend {
 public:
     // Null, with the reason, when there is no display to open a window on.
@@ -36,6 +39,7 @@ public:
     RefreshClock& refreshClock() override { return _refreshClock; }
     void deliverEvents(int64_t refresh, Platform& platform) override;
     void finishRefresh(int64_t refresh, Platform& platform) override;
+    void presentAlert(const AlertView& alert, Platform& platform) override;
 
     // The window, once a view asked for it; null before and after.
     WindowGLSurface* surface() const { return _surface; }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <memory>
+
+#include "host/services/AdView.h"
 #include "host/ui/ViewController.h"
 
 namespace tessera {
 class TEEAGLView;
 }
 
-// Shows the engine's view full screen, landscape only, with no status bar.
+// Shows the engine's view full screen, landscape only, with no status bar,
+// and holds the ad network's views over it once the game has asked for them.
 class RootViewController : public host::ViewController {
 public:
     RootViewController() = default;
@@ -27,6 +31,15 @@ public:
     // Tells the application the engine view's new size.
     void didRotateFromInterfaceOrientation(host::InterfaceOrientation fromOrientation) override;
 
+    // Null until the game first shows it, and again after a failed load.
+    const std::shared_ptr<host::AdIconListView>& iconListView() const { return _iconListView; }
+    void setIconListView(std::shared_ptr<host::AdIconListView> view) { _iconListView = std::move(view); }
+    // Null until the game first shows it, and again after a failed load or a dismissal.
+    const std::shared_ptr<host::AdPopupDialog>& popupDialog() const { return _popupDialog; }
+    void setPopupDialog(std::shared_ptr<host::AdPopupDialog> dialog) { _popupDialog = std::move(dialog); }
+
 private:
     tessera::TEEAGLView* _view = nullptr;
+    std::shared_ptr<host::AdIconListView> _iconListView;
+    std::shared_ptr<host::AdPopupDialog> _popupDialog;
 };

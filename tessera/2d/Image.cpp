@@ -16,10 +16,22 @@ namespace {
 constexpr unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr ssize_t kPvrHeaderLength = 52;
 constexpr ssize_t kPvrV2TagOffset = 44;
+// No picture file needs more than twice the bytes of the largest picture's
+// pixels at four bytes each: room for a texture file's smaller levels (a
+// third more) and for run-length counts or row filters. Unwrapped data
+// beyond that is no picture, and is not inflated past it.
+constexpr ssize_t kMaxPictureFileBytes = ssize_t{Image::kMaxSide} * Image::kMaxSide * 4 * 2;
+// Enough for every format's signature and a TGA header.
+constexpr ssize_t kFormatBytes = 64;
 
 bool startsWith(const unsigned char* data, ssize_t dataLength, ssize_t offset, const void* bytes,
                 ssize_t byteCount) {
     return dataLength >= offset + byteCount && std::memcmp(data + offset, bytes, byteCount) == 0;
+}
+
+// Whether data starting with these bytes may be a picture the decoders read.
+bool startsAPicture(const unsigned char* start, ssize_t length) {
+    return Image::detectFormat(start, length) != Image::Format::UNKNOWN || Image::hasTGAHeader(start, length);
 }
 
 // The bytes inside the engine's compressed container or a gzip stream, or
@@ -30,10 +42,11 @@ public:
         if (ZipUtils::isTEZBuffer(data, dataLength)) {
             // A scrambled container is descrambled in place: work on a copy.
             std::vector<unsigned char> container(data, data + dataLength);
-            const int length = ZipUtils::inflateTEZBuffer(container.data(), dataLength, &_inflated);
+            const int length =
+                ZipUtils::inflateTEZBuffer(container.data(), dataLength, &_inflated, kMaxPictureFileBytes);
             setInflated(length);
         } else if (ZipUtils::isGZipBuffer(data, dataLength)) {
-            setInflated(ZipUtils::inflateMemory(data, dataLength, &_inflated));
+            setInflated(inflatePicture(data, dataLength));
         }
     }
     ~UnwrappedData() { std::free(_inflated); }
@@ -44,6 +57,19 @@ public:
     ssize_t length() const { return _length; }
 
 private:
+    // Data that starts with no picture is refused from its first bytes,
+    // whatever it would inflate to.
+    ssize_t inflatePicture(const unsigned char* data, ssize_t dataLength) {
+        unsigned char start[kFormatBytes];
+        const ssize_t startLength = ZipUtils::inflateMemoryStart(data, dataLength, start, kFormatBytes);
+        if (startLength > 0 && !startsAPicture(start, startLength)) {
+            log("Image::initWithImageData: the gzip data holds no picture in a format this engine reads; "
+                "not inflated further");
+            return 0;
+        }
+        return ZipUtils::inflateMemoryWithHint(data, dataLength, &_inflated, 0, kMaxPictureFileBytes);
+    }
+
     void setInflated(ssize_t length) {
         _bytes = _inflated;
         _length = _inflated != nullptr ? length : 0;

@@ -77,6 +77,9 @@ public:
     bool initWithATITCData(const unsigned char* data, ssize_t dataLength);
 
     static Format detectFormat(const unsigned char* data, ssize_t dataLength);
+    // Whether the data starts with a header of a TGA image the decoder takes:
+    // type, depth and size. TGA files have no signature.
+    static bool hasTGAHeader(const unsigned char* data, ssize_t dataLength);
 
     unsigned char* getData() const { return _data; }
     ssize_t getDataLen() const { return _dataLen; }

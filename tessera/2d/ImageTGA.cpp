@@ -16,6 +16,9 @@ constexpr int kTypeColourMapped = 1;
 constexpr int kTypeTrueColour = 2;
 constexpr int kTypeGrey = 3;
 constexpr int kTypeTrueColourRunLength = 10;
+// The other types a TGA file may have: no image, and run-length colour-mapped,
+// grey and (Huffman) compressed images.
+constexpr int kUnsupportedTypes[] = {0, 9, 11, 32, 33};
 // Descriptor bit 5: the first stored row is the top one (else the bottom one).
 constexpr unsigned char kTopToBottom = 0x20;
 constexpr unsigned char kAlphaBitsMask = 0x0F;
@@ -107,34 +110,49 @@ void reverseRows(unsigned char* data, int width, int height, int bytesPerPixel) 
     }
 }
 
+bool isDecodedType(int type) {
+    return type == kTypeTrueColour || type == kTypeGrey || type == kTypeTrueColourRunLength;
+}
+
+void logRefusal(const char* decoder, const unsigned char* data, ssize_t dataLength) {
+    const bool hasHeader = data != nullptr && dataLength >= kHeaderLength;
+    const TgaHeader header = hasHeader ? readHeader(data) : TgaHeader{0, -1, 0, 0, 0, 0};
+    if (header.type == kTypeColourMapped) {
+        log("%s: colour-mapped TGA files are not supported", decoder);
+    } else if (std::find(std::begin(kUnsupportedTypes), std::end(kUnsupportedTypes), header.type) !=
+               std::end(kUnsupportedTypes)) {
+        log("%s: TGA image type %d is not supported", decoder, header.type);
+    } else if (isDecodedType(header.type)) {
+        log("%s: the format is not recognised, or it is a TGA image of type %d with %d bits per pixel and "
+            "%d x %d pixels, which is not read",
+            decoder, header.type, header.bitsPerPixel, header.width, header.height);
+    } else {
+        log("%s: the format is not recognised: no PNG, JPEG, TIFF, WebP or texture file, nor a TGA image",
+            decoder);
+    }
+}
+
 }  // namespace
 
-bool Image::initWithTGAData(const unsigned char* data, ssize_t dataLength) {
-    static const char* const kDecoder = "Image::initWithTGAData";
+bool Image::hasTGAHeader(const unsigned char* data, ssize_t dataLength) {
     if (data == nullptr || dataLength < kHeaderLength) {
-        log("%s: unknown format, and too short for a TGA header", kDecoder);
         return false;
     }
     const TgaHeader header = readHeader(data);
-    if (header.type == kTypeColourMapped) {
-        log("%s: colour-mapped TGA files are not supported", kDecoder);
+    return isDecodedType(header.type) && renderFormatOf(header) != Texture2D::PixelFormat::NONE &&
+           header.width > 0 && header.height > 0;
+}
+
+bool Image::initWithTGAData(const unsigned char* data, ssize_t dataLength) {
+    static const char* const kDecoder = "Image::initWithTGAData";
+    // Data in no other format comes here: only what TGA names (colour-mapped,
+    // or an image type it has) is spoken of as a TGA file.
+    if (!hasTGAHeader(data, dataLength)) {
+        logRefusal(kDecoder, data, dataLength);
         return false;
     }
-    if (header.type != kTypeTrueColour && header.type != kTypeGrey &&
-        header.type != kTypeTrueColourRunLength) {
-        log("%s: unknown format, or an unsupported TGA image type %d", kDecoder, header.type);
-        return false;
-    }
+    const TgaHeader header = readHeader(data);
     const Texture2D::PixelFormat renderFormat = renderFormatOf(header);
-    if (renderFormat == Texture2D::PixelFormat::NONE) {
-        log("%s: %d bits per pixel are not supported for TGA image type %d", kDecoder, header.bitsPerPixel,
-            header.type);
-        return false;
-    }
-    if (header.width <= 0 || header.height <= 0) {
-        log("%s: refusing a TGA image of %d x %d pixels", kDecoder, header.width, header.height);
-        return false;
-    }
 
     const int bytesPerPixel = header.bitsPerPixel / 8;
     const size_t pixels = static_cast<size_t>(header.width) * header.height;

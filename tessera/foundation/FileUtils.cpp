@@ -155,6 +155,12 @@ unsigned char* FileUtils::getFileDataFromZip(const std::string& zipFilePath, con
             zipFilePath.c_str());
         return nullptr;
     }
+    // minizip would open a pipe and wait for a writer, for ever.
+    struct stat status;
+    if (stat(archivePath.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        log("FileUtils: cannot open the archive %s: not a regular file", archivePath.c_str());
+        return nullptr;
+    }
     ZipHandle archive(unzOpen(archivePath.c_str()));
     if (!archive) {
         log("FileUtils: cannot open the archive %s", archivePath.c_str());

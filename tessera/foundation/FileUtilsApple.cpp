@@ -22,11 +22,38 @@ int clampToInt(int64_t integer) {
     return static_cast<int>(integer);
 }
 
-// False for an object that is left out.
-bool valueFromObject(const PlistObject& object, Value& value) {
+bool valueFromObject(PlistObject& object, Value& value);
+
+// The containers are built in place, each object's contents moved into its
+// value: a copy at every level would cost a deep list the square of its size.
+ValueMap mapFromDictionary(PlistObject& dictionary) {
+    ValueMap map;
+    for (auto& [key, entry] : dictionary.entries) {
+        Value converted;
+        if (valueFromObject(entry, converted)) {
+            map[key] = std::move(converted);
+        }
+    }
+    return map;
+}
+
+ValueVector vectorFromArray(PlistObject& array) {
+    ValueVector vector;
+    vector.reserve(array.elements.size());
+    for (PlistObject& element : array.elements) {
+        Value converted;
+        if (valueFromObject(element, converted)) {
+            vector.push_back(std::move(converted));
+        }
+    }
+    return vector;
+}
+
+// False for an object that is left out. Takes the object's contents.
+bool valueFromObject(PlistObject& object, Value& value) {
     switch (object.kind) {
         case PlistObject::Kind::String:
-            value = Value(object.string.c_str());
+            value = Value(std::move(object.string));
             return true;
         case PlistObject::Kind::Boolean:
             value = Value(object.boolean ? 1 : 0);
@@ -37,28 +64,12 @@ bool valueFromObject(const PlistObject& object, Value& value) {
         case PlistObject::Kind::Real:
             value = Value(object.real);
             return true;
-        case PlistObject::Kind::Dictionary: {
-            ValueMap map;
-            for (const auto& [key, entry] : object.entries) {
-                Value converted;
-                if (valueFromObject(entry, converted)) {
-                    map[key] = std::move(converted);
-                }
-            }
-            value = Value(map);
+        case PlistObject::Kind::Dictionary:
+            value = Value(mapFromDictionary(object));
             return true;
-        }
-        case PlistObject::Kind::Array: {
-            ValueVector vector;
-            for (const PlistObject& element : object.elements) {
-                Value converted;
-                if (valueFromObject(element, converted)) {
-                    vector.push_back(std::move(converted));
-                }
-            }
-            value = Value(vector);
+        case PlistObject::Kind::Array:
+            value = Value(vectorFromArray(object));
             return true;
-        }
         case PlistObject::Kind::Other:
             break;
     }
@@ -160,11 +171,7 @@ std::string FileUtilsApple::getFullPathForDirectoryAndFilename(const std::string
 
 ValueMap FileUtilsApple::getValueMapFromFile(const std::string& filename) {
     PlistObject root = readPropertyList(*this, filename);
-    Value map;
-    if (root.kind != PlistObject::Kind::Dictionary || !valueFromObject(root, map)) {
-        return ValueMap();
-    }
-    return map.asValueMap();
+    return root.kind == PlistObject::Kind::Dictionary ? mapFromDictionary(root) : ValueMap();
 }
 
 bool FileUtilsApple::writeToFile(ValueMap& dict, const std::string& fullPath) {
@@ -173,11 +180,7 @@ bool FileUtilsApple::writeToFile(ValueMap& dict, const std::string& fullPath) {
 
 ValueVector FileUtilsApple::getValueVectorFromFile(const std::string& filename) {
     PlistObject root = readPropertyList(*this, filename);
-    Value vector;
-    if (root.kind != PlistObject::Kind::Array || !valueFromObject(root, vector)) {
-        return ValueVector();
-    }
-    return vector.asValueVector();
+    return root.kind == PlistObject::Kind::Array ? vectorFromArray(root) : ValueVector();
 }
 
 }  // namespace tessera

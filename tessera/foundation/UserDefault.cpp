@@ -1,5 +1,6 @@
 #include "tessera/foundation/UserDefault.h"
 
+#include <sys/stat.h>
 #include <tinyxml2.h>
 
 #include <cstdio>
@@ -25,7 +26,21 @@ struct LegacyNode {
     tinyxml2::XMLElement* element = nullptr;
 };
 
+// Only a regular file counts: opening a pipe to test it would wait for a
+// writer, for ever. Anything else there is logged once and left alone.
 bool legacyFileExists(const std::string& path) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) {
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        static bool reported = false;
+        if (!reported) {
+            log("UserDefault: %s is not a regular file; no settings are taken from it", path.c_str());
+            reported = true;
+        }
+        return false;
+    }
     std::FILE* file = std::fopen(path.c_str(), "r");
     if (file == nullptr) {
         return false;

@@ -99,9 +99,16 @@ Value::Value(bool value) : _field{}, _type(Type::BOOLEAN) {
 
 Value::Value(const char* value) : _field{}, _stringData(value), _type(Type::STRING) {}
 
+Value::Value(std::string value) : _field{}, _stringData(std::move(value)), _type(Type::STRING) {}
+
 Value::Value(const ValueVector& value) : _field{}, _vectorData(new ValueVector(value)), _type(Type::VECTOR) {}
 
 Value::Value(const ValueMap& value) : _field{}, _mapData(new ValueMap(value)), _type(Type::MAP) {}
+
+Value::Value(ValueVector&& value)
+    : _field{}, _vectorData(new ValueVector(std::move(value))), _type(Type::VECTOR) {}
+
+Value::Value(ValueMap&& value) : _field{}, _mapData(new ValueMap(std::move(value))), _type(Type::MAP) {}
 
 Value::Value(const ValueMapIntKey& value)
     : _field{}, _intKeyMapData(new ValueMapIntKey(value)), _type(Type::INT_KEY_MAP) {}

@@ -28,8 +28,13 @@ public:
     explicit Value(double value);
     explicit Value(bool value);
     explicit Value(const char* value);
+    // The whole text, zero bytes included.
+    explicit Value(std::string value);
     explicit Value(const ValueVector& value);
     explicit Value(const ValueMap& value);
+    // Take the container over, with no copy.
+    explicit Value(ValueVector&& value);
+    explicit Value(ValueMap&& value);
     explicit Value(const ValueMapIntKey& value);
     Value(const Value& other);
     Value(Value&& other) noexcept;

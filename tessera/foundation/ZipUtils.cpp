@@ -1,5 +1,6 @@
 #include "tessera/foundation/ZipUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -94,10 +95,115 @@ const char* zlibReason(const z_stream& stream, const char* fallback) {
     return stream.msg != nullptr ? stream.msg : fallback;
 }
 
-ssize_t failInflate(z_stream& stream, unsigned char* buffer, const char* reason) {
-    log("ZipUtils: cannot inflate: %s", reason);
-    inflateEnd(&stream);
-    std::free(buffer);
+// Inflates a zlib stream, or gzip members one after another, into a block
+// from malloc that starts at a given size and doubles up to a limit.
+class Inflation {
+public:
+    enum class Outcome { Ended, ReachedLimit, Failed };
+
+    Inflation(const unsigned char* in, ssize_t inLength)
+        : _readingGzip(ZipUtils::isGZipBuffer(in, inLength)) {
+        _stream.next_in = in;
+        _stream.avail_in = static_cast<uInt>(inLength > UINT_MAX ? UINT_MAX : inLength);
+    }
+    ~Inflation() {
+        if (_started) {
+            inflateEnd(&_stream);
+        }
+        std::free(_buffer);
+    }
+    Inflation(const Inflation&) = delete;
+    Inflation& operator=(const Inflation&) = delete;
+
+    // Until the input ends, or the output fills `limit` bytes.
+    Outcome run(size_t capacity, size_t limit) {
+        if (inflateInit2(&_stream, kAnyHeaderWindowBits) != Z_OK) {
+            return fail(zlibReason(_stream, "zlib did not start"));
+        }
+        _started = true;
+        if (!grow(std::min(capacity, limit))) {
+            return Outcome::Failed;
+        }
+        for (;;) {
+            if (_length == _capacity) {
+                if (_capacity >= limit) {
+                    return Outcome::ReachedLimit;
+                }
+                if (!grow(_capacity <= limit / 2 ? _capacity * 2 : limit)) {
+                    return Outcome::Failed;
+                }
+            }
+            const size_t space = _capacity - _length;
+            _stream.next_out = _buffer + _length;
+            _stream.avail_out = static_cast<uInt>(space > UINT_MAX ? UINT_MAX : space);
+            const uInt offered = _stream.avail_out;
+            const int status = inflate(&_stream, Z_NO_FLUSH);
+            _length += offered - _stream.avail_out;
+            if (status == Z_STREAM_END) {
+                // A zlib stream ends the data, as zlib's own reading has it.
+                // gzip allows members one after another; anything else after
+                // one is not part of the data.
+                if (_stream.avail_in == 0 || !_readingGzip) {
+                    return Outcome::Ended;
+                }
+                if (!ZipUtils::isGZipBuffer(_stream.next_in, _stream.avail_in)) {
+                    return fail("bytes follow the end of the gzip data");
+                }
+                inflateReset(&_stream);
+                continue;
+            }
+            if (status == Z_NEED_DICT) {
+                return fail("the stream needs a preset dictionary");
+            }
+            if (status != Z_OK && status != Z_BUF_ERROR) {
+                return fail(zlibReason(_stream, "corrupt data"));
+            }
+            // Room left over means zlib stopped for want of input: the data
+            // ends before the stream does. Growing the buffer would never help.
+            if (_stream.avail_out != 0) {
+                return fail("the data ends before the stream does");
+            }
+        }
+    }
+
+    size_t length() const { return _length; }
+    const unsigned char* bytes() const { return _buffer; }
+    const char* problem() const { return _problem; }
+    unsigned char* release() {
+        unsigned char* buffer = _buffer;
+        _buffer = nullptr;
+        return buffer;
+    }
+
+private:
+    bool grow(size_t capacity) {
+        // One byte at least, so that an empty output still has a block.
+        auto* grown = static_cast<unsigned char*>(std::realloc(_buffer, capacity > 0 ? capacity : 1));
+        if (grown == nullptr) {
+            fail("no memory for the output");
+            return false;
+        }
+        _buffer = grown;
+        _capacity = capacity;
+        return true;
+    }
+
+    Outcome fail(const char* problem) {
+        _problem = problem;
+        return Outcome::Failed;
+    }
+
+    z_stream _stream{};
+    const bool _readingGzip;
+    bool _started = false;
+    unsigned char* _buffer = nullptr;
+    size_t _capacity = 0;
+    size_t _length = 0;
+    const char* _problem = "";
+};
+
+ssize_t refuseInflation(const char* problem) {
+    log("ZipUtils: cannot inflate: %s", problem);
     return 0;
 }
 
@@ -109,68 +215,48 @@ int refuseContainer(const char* reason) {
 }  // namespace
 
 ssize_t ZipUtils::inflateMemoryWithHint(const unsigned char* in, ssize_t inLength, unsigned char** out,
-                                        ssize_t outLengthHint) {
+                                        ssize_t outLengthHint, ssize_t maxLength) {
     *out = nullptr;
     if (in == nullptr || inLength <= 0) {
-        log("ZipUtils: cannot inflate: no input");
-        return 0;
+        return refuseInflation("no input");
     }
-    size_t capacity = static_cast<size_t>(outLengthHint > 0 ? outLengthHint : kDefaultInflateHint);
-    auto* buffer = static_cast<unsigned char*>(std::malloc(capacity));
-    if (buffer == nullptr) {
-        log("ZipUtils: cannot inflate: no memory for %zu bytes", capacity);
-        return 0;
-    }
-
-    z_stream stream{};
-    stream.next_in = in;
-    stream.avail_in = static_cast<uInt>(inLength > UINT_MAX ? UINT_MAX : inLength);
-    if (inflateInit2(&stream, kAnyHeaderWindowBits) != Z_OK) {
-        log("ZipUtils: cannot inflate: %s", zlibReason(stream, "zlib did not start"));
-        std::free(buffer);
-        return 0;
-    }
-
-    for (;;) {
-        size_t written = stream.total_out;
-        size_t space = capacity - written;
-        stream.next_out = buffer + written;
-        stream.avail_out = static_cast<uInt>(space > UINT_MAX ? UINT_MAX : space);
-
-        int status = inflate(&stream, Z_NO_FLUSH);
-        if (status == Z_STREAM_END) {
+    const auto hint = static_cast<size_t>(outLengthHint > 0 ? outLengthHint : kDefaultInflateHint);
+    const auto limit = static_cast<size_t>(std::max<ssize_t>(maxLength, 0));
+    Inflation inflation(in, inLength);
+    // A byte past the limit tells an output of exactly `limit` bytes from a longer one.
+    switch (inflation.run(hint, limit + 1)) {
+        case Inflation::Outcome::Failed:
+            return refuseInflation(inflation.problem());
+        case Inflation::Outcome::ReachedLimit:
+            log("ZipUtils: cannot inflate: the data inflates to more than the %zu bytes allowed; stopped "
+                "there",
+                limit);
+            return 0;
+        case Inflation::Outcome::Ended:
             break;
-        }
-        if (status == Z_NEED_DICT) {
-            return failInflate(stream, buffer, "the stream needs a preset dictionary");
-        }
-        if (status != Z_OK && status != Z_BUF_ERROR) {
-            return failInflate(stream, buffer, zlibReason(stream, "corrupt data"));
-        }
-        // Room left over means zlib stopped for want of input: the data ends
-        // before the stream does. Growing the buffer would never help.
-        if (stream.avail_out != 0) {
-            return failInflate(stream, buffer, "the data ends before the stream does");
-        }
-        if (stream.total_out == capacity) {
-            auto* grown = static_cast<unsigned char*>(
-                capacity <= SIZE_MAX / 2 ? std::realloc(buffer, capacity * 2) : nullptr);
-            if (grown == nullptr) {
-                return failInflate(stream, buffer, "no memory for the output");
-            }
-            buffer = grown;
-            capacity *= 2;
-        }
     }
-
-    auto length = static_cast<ssize_t>(stream.total_out);
-    inflateEnd(&stream);
-    *out = buffer;
+    const auto length = static_cast<ssize_t>(inflation.length());
+    *out = inflation.release();
     return length;
 }
 
 ssize_t ZipUtils::inflateMemory(const unsigned char* in, ssize_t inLength, unsigned char** out) {
     return inflateMemoryWithHint(in, inLength, out, kDefaultInflateHint);
+}
+
+ssize_t ZipUtils::inflateMemoryStart(const unsigned char* in, ssize_t inLength, unsigned char* start,
+                                     ssize_t capacity) {
+    if (in == nullptr || inLength <= 0 || capacity <= 0) {
+        return -1;
+    }
+    Inflation inflation(in, inLength);
+    const auto wanted = static_cast<size_t>(capacity);
+    const Inflation::Outcome outcome = inflation.run(wanted, wanted);
+    if (outcome == Inflation::Outcome::Failed) {
+        return -1;
+    }
+    std::memcpy(start, inflation.bytes(), inflation.length());
+    return static_cast<ssize_t>(inflation.length());
 }
 
 bool ZipUtils::isTEZBuffer(const unsigned char* buffer, ssize_t length) {
@@ -182,7 +268,8 @@ bool ZipUtils::isGZipBuffer(const unsigned char* buffer, ssize_t length) {
     return length >= 2 && buffer[0] == 0x1F && buffer[1] == 0x8B;
 }
 
-int ZipUtils::inflateTEZBuffer(unsigned char* buffer, ssize_t length, unsigned char** out) {
+int ZipUtils::inflateTEZBuffer(unsigned char* buffer, ssize_t length, unsigned char** out,
+                               ssize_t maxLength) {
     *out = nullptr;
     if (buffer == nullptr || !isTEZBuffer(buffer, length)) {
         return refuseContainer("no container signature");
@@ -207,6 +294,9 @@ int ZipUtils::inflateTEZBuffer(unsigned char* buffer, ssize_t length, unsigned c
     const auto compressedLength = static_cast<uint64_t>(length - kContainerHeaderSize);
     if (statedLength > INT_MAX || statedLength > compressedLength * kMaxInflateRatio) {
         return refuseContainer("the stated length cannot come from the data");
+    }
+    if (statedLength > static_cast<uint64_t>(std::max<ssize_t>(maxLength, 0))) {
+        return refuseContainer("the stated length is more than allowed");
     }
 
     // One byte at least, so that an empty payload still gets a block of its own.

@@ -40,6 +40,15 @@ CannedResponse answer(const std::string& body, int status = 200, const std::stri
     return response;
 }
 
+// {"a":{"a":...1}}, `depth` objects deep.
+std::string nestedObjects(int depth) {
+    std::string text;
+    for (int level = 0; level < depth; ++level) {
+        text += R"({"a":)";
+    }
+    return text + "1" + std::string(static_cast<size_t>(depth), '}');
+}
+
 CannedResponse silence() {
     CannedResponse response;
     response.silent = true;
@@ -131,6 +140,9 @@ TEST_F(ApiCenterTest, EachAnswerSetsTheTitlesFlags) {
         {"broken JSON", answer(R"({"version":)"), false, std::nullopt},
         {"an empty body", answer(""), false, std::nullopt},
         {"not an object", answer("[3]"), false, std::nullopt},
+        {"50,000 nested objects", answer(nestedObjects(50000)), false, std::nullopt},
+        {"an answer of 70 KB", answer(R"({"version":3,"padding":")" + std::string(70000, 'x') + "\"}"), false,
+         std::nullopt},
         {"a server error", answer(R"({"version":3})", 500, "Internal Server Error"), false, std::nullopt},
         {"a silent server", silence(), false, std::nullopt},
         {"no server listening", answer(R"({"version":3})"), false, std::nullopt, true},
@@ -223,7 +235,7 @@ TEST_F(VersionCheckOfTheGame, IsSentAtLaunchAndOnEveryReturnToTheForeground) {
     LoopbackServer server([&answered](const ReceivedRequest&) {
         return answer(++answered == 1 ? R"({"version":2})" : R"({"version":1})");
     });
-    serverAddress = server.url("/");
+    settings.serverAddress = server.url("/");
 
     launch();
     ASSERT_TRUE(runUntilAnswered([this] { runFrame(); }));

@@ -9,14 +9,12 @@
 #include "support/game/SceneQueries.h"
 #include "support/game/ScreenFixture.h"
 #include "support/game/ScreenPoints.h"
-#include "support/game/TestStage.h"
 #include "tessera/2d/Sprite.h"
 #include "tessera/foundation/UserDefault.h"
 
 namespace {
 
 using testing_support::pictureUnder;
-using testing_support::TestStage;
 
 const tessera::Vec2 kPageCentre(568.0f, 370.0f);
 
@@ -30,18 +28,6 @@ protected:
         ASSERT_TRUE(runUntil([&] { return helpPage(0) != nullptr; }, 100));
         waitForPageSlide();
         ASSERT_TRUE(helpPage(0)->getPosition().equals(kPageCentre));
-    }
-
-    // Plays the running course's five test stages, each culprit touched two
-    // frames into its act: rank S every time.
-    void playCourseAtRankS() {
-        for (int stage = 0; stage < kStagesPerCourse; ++stage) {
-            ASSERT_TRUE(runUntil([&] { return runningLayer() == "WhiteTransScene"; }, 400));
-            ASSERT_TRUE(runUntil([&] { return TestStage::running() != nullptr; }, 400));
-            TestStage* running = TestStage::running();
-            ASSERT_TRUE(runUntil([&] { return running->getFrameCounter() == 2; }, 200));
-            tap(running->culpritPoint());
-        }
     }
 };
 

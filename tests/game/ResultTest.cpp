@@ -228,7 +228,7 @@ TEST_F(ResultTest, HomeResetsThePlayStateFadesTheMusicAndReachesTheTitleEvenWith
     EXPECT_EQ(audio.musicVolume, 0.0f);
     EXPECT_TRUE(audio.callsStartingWith("stopBackgroundMusic").empty());
     ASSERT_TRUE(runUntil([&] { return title() != nullptr; }, 30));
-    EXPECT_TRUE(loggedEvents("home").empty());
+    EXPECT_EQ(loggedEvents("home").size(), 1u);
 }
 
 }  // namespace

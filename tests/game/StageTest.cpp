@@ -122,6 +122,20 @@ TEST_F(StageTest, AStageLeftAloneEndsAtItsTimeLimitWithRankDAndHandsOverAfterThe
     EXPECT_EQ(runningLayer(), "WhiteTransScene");
 }
 
+// Without its logo picture every screen used to be refused: a dead screen.
+TEST_F(StageTest, WithoutTheLogoPictureAStageStillEndsAndHandsOver) {
+    takeResourceAway("vorpin.png");
+    TestStage* stage = enterTestStage();
+    ASSERT_NE(stage, nullptr);
+    ASSERT_TRUE(runUntilCounterReads(5));
+    touch(stage->culpritPoint());
+    ASSERT_EQ(ranks().size(), 1u);
+    const int64_t ranked = frame();
+    ASSERT_TRUE(runUntil([&] { return runningLayer() != "testing_support::TestStage"; }, 400));
+    expectAboutFrames(frame() - ranked, 271);
+    EXPECT_EQ(runningLayer(), "WhiteTransScene");
+}
+
 TEST_F(StageTest, BystandersAreKnockedAwayAndCountedOnceEachAndTheStageGoesOn) {
     TestStage* stage = enterTestStage();
     runFrames(5);

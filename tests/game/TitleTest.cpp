@@ -55,6 +55,16 @@ TEST_F(TitleTest, ATapDuringTheFadeInSpeedsItUpAndTheTitlePageThenRunsAtNormalSp
     EXPECT_EQ(title()->getChildByTag(TitleScene::kTagMenuPage), nullptr);
 }
 
+// Its controls used to come only at the end of the picture's fade.
+TEST_F(TitleTest, WithoutItsPictureTheTitleStillShowsItsControlsAndTakesATap) {
+    takeResourceAway("title.png");
+    launchGame();
+    runFrames(10);
+    EXPECT_EQ(title()->getState(), TitleScene::kStateFadingIn);
+
+    openMenu();
+}
+
 struct SwitchPlace {
     const char* name;
     const host::DeviceProfile& (*device)();

@@ -204,8 +204,12 @@ TEST_F(LaunchStatsTest, TheStatisticsAreOffUnlessTheSwitchOrTheVariableTurnsThem
 struct BadCase {
     const char* name;
     std::vector<std::string> arguments;
-    const char* error;
+    std::string error;
 };
+
+constexpr const char* kBadServer =
+    "the server address must start with http:// or https://, end with '/' and hold no spaces or control "
+    "characters: ";
 
 class BadLaunchOptionsTest : public ::testing::TestWithParam<BadCase> {};
 
@@ -236,11 +240,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "the number of frames must be a whole number, 0 or more: '10x'"},
         BadCase{"ServerWithoutFinalSlash",
                 {"--server", "http://127.0.0.1:8080"},
-                "the server address must start with http:// or https:// and end with '/': "
-                "'http://127.0.0.1:8080'"},
-        BadCase{"ServerWithoutScheme",
-                {"--server", "127.0.0.1/"},
-                "the server address must start with http:// or https:// and end with '/': '127.0.0.1/'"}),
+                kBadServer + std::string("'http://127.0.0.1:8080'")},
+        BadCase{"ServerWithoutScheme", {"--server", "127.0.0.1/"}, kBadServer + std::string("'127.0.0.1/'")},
+        BadCase{"ServerWithASpace",
+                {"--server", "http://127.0.0.1/ x/"},
+                kBadServer + std::string("'http://127.0.0.1/ x/'")},
+        // The line break would have gone raw into the log.
+        BadCase{"ServerWithALineBreak",
+                {"--server", "http://127.0.0.1/\nforged line/"},
+                kBadServer + std::string("'http://127.0.0.1/\\x0Aforged line/'")},
+        BadCase{"ControlCharactersAreShownEscaped",
+                {"--fast\x1b[2J\xff"},
+                "unknown option '--fast\\x1B[2J\\xFF'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

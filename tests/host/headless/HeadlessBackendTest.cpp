@@ -226,4 +226,111 @@ TEST_F(HeadlessBackendTest, DeliversAccelerometerSamplesToActiveManagersStampedW
     EXPECT_DOUBLE_EQ(samples[0].timestamp, 0.5);
 }
 
+class AlertJournal : public host::AlertViewDelegate {
+public:
+    explicit AlertJournal(Journal& journal) : _journal(journal) {}
+
+    void alertViewClickedButtonAtIndex(const host::AlertView& alert, int buttonIndex) override {
+        _journal.note("alert " + std::to_string(alert.tag) + " button " + std::to_string(buttonIndex));
+    }
+
+private:
+    Journal& _journal;
+};
+
+TEST_F(HeadlessBackendTest, AnAlertWaitsForTheScriptsAnswerWhichItsDelegateHearsInThatFrame) {
+    host::HeadlessBackend::Options options;
+    std::string error;
+    ASSERT_TRUE(host::Script::parse("2 alert-button 2\n3 alert-button 1\n4 alert-button 0\n", "test",
+                                    &options.script, &error));
+    platform = std::make_unique<Platform>(std::make_unique<host::HeadlessBackend>(std::move(options)),
+                                          host::DeviceProfile::fourInchPhone());
+    platformPointer = platform.get();
+    AlertJournal alerts(journal);
+    host::AlertView alert;
+    alert.message = "message";
+    alert.delegate = &alerts;
+    alert.cancelButtonTitle = "cancel";
+    alert.otherButtonTitles = {"confirm"};
+    alert.tag = 60;
+    alert.show();
+    ::testing::internal::CaptureStderr();
+
+    for (int refresh = 0; refresh < 4; ++refresh) {
+        platform->runRefresh();
+    }
+
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(journal.calls, std::vector<std::string>({"3 alert 60 button 1"}));
+    EXPECT_TRUE(platform->openAlerts().empty());
+    EXPECT_NE(logged.find("headless: line 1: alert-button 2: the alert has no button 2 (it has 2)"),
+              std::string::npos)
+        << logged;
+    EXPECT_NE(logged.find("headless: line 3: alert-button 0: no alert is open"), std::string::npos) << logged;
+}
+
+TEST_F(HeadlessBackendTest, TheProgressIndicatorTakesTheTouchesThatBeginWhileItIsShown) {
+    host::HeadlessBackend::Options options;
+    std::string error;
+    ASSERT_TRUE(
+        host::Script::parse("1 touch-began 1 10 10\n"
+                            "2 touch-began 2 20 20\n"
+                            "2 touch-moved 1 12 12\n"
+                            "3 touch-moved 2 22 22\n"
+                            "3 touch-ended 1 12 12\n"
+                            "3 touch-ended 2 22 22\n"
+                            "4 tap 3 30 30\n",
+                            "test", &options.script, &error));
+    platform = std::make_unique<Platform>(std::make_unique<host::HeadlessBackend>(std::move(options)),
+                                          host::DeviceProfile::fourInchPhone());
+    platformPointer = platform.get();
+    platform->launch(delegate);
+    platform->runRefresh();
+    platform->showProgress("Loading...");
+    platform->runRefresh();
+    platform->dismissProgress();
+    for (int refresh = 0; refresh < 3; ++refresh) {
+        platform->runRefresh();
+    }
+
+    EXPECT_EQ(std::vector<std::string>(journal.calls.begin() + 3, journal.calls.end()),
+              std::vector<std::string>(
+                  {"1 began 1@5,5", "2 moved 1@6,6", "3 ended 1@6,6", "4 began 3@15,15", "5 ended 3@15,15"}));
+}
+
+// Shows nothing: notes when it is asked for the due reminders, and the time.
+class DueJournal : public host::LocalNotifications {
+public:
+    explicit DueJournal(Journal& journal) : _journal(journal) {}
+
+    void schedule(const host::LocalNotification&) override {}
+    void cancelAll() override {}
+    int badgeNumber() const override { return 0; }
+    void setBadgeNumber(int) override {}
+    void deliverDue(double now) override { _journal.note("due by " + std::to_string(now)); }
+
+private:
+    Journal& _journal;
+};
+
+TEST_F(HeadlessBackendTest, DueRemindersAreLookedForOnlyWhileInTheBackground) {
+    host::HeadlessBackend::Options options;
+    std::string error;
+    ASSERT_TRUE(host::Script::parse("2 resign-active\n2 enter-background\n4 enter-foreground\n", "test",
+                                    &options.script, &error));
+    platform = std::make_unique<Platform>(std::make_unique<host::HeadlessBackend>(std::move(options)),
+                                          host::DeviceProfile::fourInchPhone());
+    platformPointer = platform.get();
+    host::Services services;
+    services.notifications = std::make_unique<DueJournal>(journal);
+    platform->setServices(std::move(services));
+
+    for (int refresh = 0; refresh < 5; ++refresh) {
+        platform->runRefresh();
+    }
+
+    EXPECT_EQ(journal.calls,
+              std::vector<std::string>({"2 due by 1700000000.033333", "3 due by 1700000000.050000"}));
+}
+
 }  // namespace

@@ -1,7 +1,10 @@
 #include "host/headless/Script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,10 +35,11 @@ TEST(ScriptTest, ReadsEveryKindOfEvent) {
         "4 delete-backward\n"
         "5 keyboard did-show 0 0 568 162 0 158 568 162 0.25\n"
         "6 save frame.png\n"
-        "7 terminate\n");
+        "7 terminate\n"
+        "7 alert-button 1\n");
 
     const auto& events = script.events();
-    ASSERT_EQ(events.size(), 11u);
+    ASSERT_EQ(events.size(), 12u);
     EXPECT_EQ(events[0].kind, Kind::Touch);
     EXPECT_EQ(events[0].phase, host::TouchPhase::Began);
     EXPECT_EQ(events[0].touchId, 7);
@@ -58,6 +62,8 @@ TEST(ScriptTest, ReadsEveryKindOfEvent) {
     EXPECT_EQ(events[9].text, "frame.png");
     EXPECT_EQ(events[10].kind, Kind::Terminate);
     EXPECT_EQ(events[10].line, 13);
+    EXPECT_EQ(events[11].kind, Kind::AlertButton);
+    EXPECT_EQ(events[11].alertButton, 1);
 }
 
 struct WhenCase {
@@ -108,7 +114,7 @@ TEST(ScriptTest, ATapLandsInItsFrameAndLiftsInTheNext) {
 
 struct BadLineCase {
     const char* name;
-    const char* text;
+    std::string text;
     const char* error;
 };
 
@@ -138,10 +144,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"ShortAccelerometer", "1 accelerometer 0 0\n",
                     "run.txt:1: accelerometer needs x, y and z"},
         BadLineCase{"SaveWithoutName", "1 save\n", "run.txt:1: save needs a file name"},
+        BadLineCase{"AlertButtonWithoutNumber", "1 alert-button\n",
+                    "run.txt:1: alert-button needs the number of a button, 0 or more"},
+        BadLineCase{"NegativeAlertButton", "1 alert-button -1\n",
+                    "run.txt:1: alert-button needs the number of a button, 0 or more"},
         BadLineCase{"KeyboardKind", "1 keyboard up 0 0 0 0 0 0 0 0 0\n",
                     "run.txt:1: keyboard needs will-show, did-show, will-hide or did-hide"},
-        BadLineCase{"NotANumber", "1 accelerometer nan 0 0\n", "run.txt:1: accelerometer needs x, y and z"}),
+        BadLineCase{"NotANumber", "1 accelerometer nan 0 0\n", "run.txt:1: accelerometer needs x, y and z"},
+        BadLineCase{"SaveOutsideTheFramesFolder", "1 save ../x.png\n",
+                    "run.txt:1: save needs a file name without a folder, as it writes into --frames-dir: "
+                    "'../x.png'"},
+        BadLineCase{"SaveToAnAbsolutePath", "1 save /tmp/x.png\n",
+                    "run.txt:1: save needs a file name without a folder, as it writes into --frames-dir: "
+                    "'/tmp/x.png'"},
+        // A terminal would have obeyed the escape sequence.
+        BadLineCase{"ControlCharactersAreShownEscaped", "1 jump\x1b[2J\x01\xe3\x81\x82\n",
+                    "run.txt:1: unknown event 'jump\\x1B[2J\\x01\xe3\x81\x82'"},
+        BadLineCase{"ZeroByte",
+                    std::string("\x7f"
+                                "ELF\x02\x01\x01\0\0\0",
+                                10),
+                    "run.txt: not a script: it holds a zero byte, as binary files do"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A folder used to read as an empty script, a pipe to wait for a writer.
+TEST(ScriptTest, OnlyARegularFileIsRead) {
+    const std::string folder = ::testing::TempDir() + "script-test-" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    const std::string pipe = folder + "/pipe.txt";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {folder, pipe}) {
+        Script script;
+        std::string error;
+        EXPECT_FALSE(Script::load(path, &script, &error));
+        EXPECT_EQ(error, "cannot read the script " + path + ": not a regular file");
+    }
+    std::filesystem::remove_all(folder);
+}
 
 TEST(ScriptTest, AMissingFileIsReportedByName) {
     Script script;

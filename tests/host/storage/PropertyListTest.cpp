@@ -195,6 +195,46 @@ TEST(PropertyList, SharedObjectsAreAcceptedUntilTheyExpandBeyondTheLimit) {
         << problem;
 }
 
+std::string xmlPlist(const std::string& body) {
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\">" + body + "</plist>";
+}
+
+// As other writers make them: unsigned integers beyond the signed range (a
+// 16-byte integer in the binary form), and strings holding a zero character,
+// which libplist alone cuts there.
+TEST(PropertyList, UnsignedExtremesAndStringsWithAZeroAreReadWhole) {
+    using namespace std::string_literals;
+    const Bytes all16 = {0x14, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const Bytes twoTo63 = {0x14, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0};
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string read;
+    };
+    const Case cases[] = {
+        {"2^64 - 1", xmlPlist("<integer>18446744073709551615</integer>"), "int 9223372036854775807"},
+        {"2^63", xmlPlist("<integer>9223372036854775808</integer>"), "int 9223372036854775807"},
+        {"2^63 - 1", xmlPlist("<integer>9223372036854775807</integer>"), "int 9223372036854775807"},
+        {"-1", xmlPlist("<integer>-1</integer>"), "int -1"},
+        {"-2^63", xmlPlist("<integer>-9223372036854775808</integer>"), "int -9223372036854775808"},
+        {"binary 2^64 - 1", binaryPlist({all16}), "int 9223372036854775807"},
+        {"binary 2^63", binaryPlist({twoTo63}), "int 9223372036854775807"},
+        {"binary -1", binaryPlist({{0x13, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}), "int -1"},
+        {"a string with a zero", binaryPlist({{0x53, 'a', 0, 'b'}}), "'a\0b'"s},
+        {"a wide string with a zero", binaryPlist({{0x63, 0, 'a', 0, 0, 0x30, 0x42}}), "'a\0\u3042'"s},
+        {"strings with a zero inside containers",
+         binaryPlist({{0xA2, 1, 2}, {0x53, 'x', 0, 'y'}, {0xD1, 3, 4}, {0x51, 'k'}, {0x53, 'p', 0, 'q'}}),
+         "['x\0y', {k: 'p\0q', }, ]"s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlistObject read;
+        std::string problem;
+        ASSERT_TRUE(parse(c.bytes, read, problem)) << problem;
+        EXPECT_EQ(describe(read), c.read);
+    }
+}
+
 TEST(PropertyList, DamagedInputIsRefusedWithAReason) {
     struct Case {
         const char* name;

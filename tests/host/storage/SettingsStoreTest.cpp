@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -170,14 +172,26 @@ TEST_F(SettingsStoreTest, ADamagedFileIsSetAsideAndTheDefaultsTakeItsPlace) {
     }
 }
 
-TEST_F(SettingsStoreTest, AFolderInPlaceOfTheFileIsSetAsideToo) {
-    std::filesystem::create_directories(settingsFile());
-    StdoutCapture capture;
-    SettingsStore store(settingsFile());
-    EXPECT_NE(capture.finish().find("not a regular file"), std::string::npos);
-    EXPECT_EQ(setAsideFiles().size(), 1u);
-    store.setBool("sound", true);
-    EXPECT_TRUE(store.synchronize());
+// A pipe used to hold the launch for ever, waiting for a writer.
+TEST_F(SettingsStoreTest, AFolderOrAPipeInPlaceOfTheFileIsSetAsideToo) {
+    const std::function<void()> makers[] = {
+        [this] { std::filesystem::create_directories(settingsFile()); },
+        [this] {
+            std::filesystem::create_directories(std::filesystem::path(settingsFile()).parent_path());
+            ASSERT_EQ(mkfifo(settingsFile().c_str(), 0600), 0);
+        },
+    };
+    for (const auto& makeInPlaceOfTheFile : makers) {
+        std::filesystem::remove_all(std::filesystem::path(settingsFile()).parent_path());
+        makeInPlaceOfTheFile();
+        StdoutCapture capture;
+        SettingsStore store(settingsFile());
+        EXPECT_NE(capture.finish().find("not a regular file"), std::string::npos);
+        EXPECT_EQ(setAsideFiles().size(), 1u);
+        store.setBool("sound", true);
+        EXPECT_TRUE(store.synchronize());
+        EXPECT_EQ(SettingsStore(settingsFile()).boolForKey("sound"), std::optional<bool>(true));
+    }
 }
 
 TEST_F(SettingsStoreTest, AFailedWriteIsReportedAndKeepsTheChangesForTheNextTry) {

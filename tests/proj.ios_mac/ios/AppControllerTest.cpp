@@ -3,16 +3,20 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/app/Platform.h"
-#include "host/services/RecordingServices.h"
+#include "host/storage/SettingsStore.h"
 #include "host/ui/Window.h"
 #include "proj.ios_mac/ios/RootViewController.h"
 #include "support/EngineFixture.h"
+#include "support/StorageSandbox.h"
+#include "support/host/RecordingServices.h"
 #include "support/host/TestPlatform.h"
 #include "tessera/2d/Scene.h"
 #include "tessera/2d/platform/ios/Application.h"
@@ -59,9 +63,11 @@ class AppControllerTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        // Leaving the game reads the "push" setting: the default, from no file.
+        host::SettingsStore::resetStandard();
         platform = testing_support::makeTestPlatform(clock, testing_support::TestSurfaces::Fake);
-        host::Services services = host::recordingServices(journal);
-        adNetwork = static_cast<host::RecordingAdNetworkClient*>(services.adNetwork.get());
+        host::Services services = testing_support::recordingServices(journal);
+        adNetwork = static_cast<testing_support::RecordingAdNetworkClient*>(services.adNetwork.get());
         platform->setServices(std::move(services));
     }
 
@@ -69,12 +75,16 @@ protected:
         EngineFixture::TearDown();
         controller.reset();
         platform.reset();
+        host::SettingsStore::resetStandard();
     }
 
+    testing_support::ScopedEnvironment settingsFolder{
+        "XDG_CONFIG_HOME",
+        (::testing::TempDir() + "app-controller-test-" + std::to_string(getpid())).c_str()};
     std::vector<std::string> journal;
     RecordingApplication application{journal};
     std::unique_ptr<host::Platform> platform;
-    host::RecordingAdNetworkClient* adNetwork = nullptr;
+    testing_support::RecordingAdNetworkClient* adNetwork = nullptr;
     std::unique_ptr<AppController> controller = std::make_unique<AppController>();
 };
 
@@ -90,7 +100,11 @@ TEST_F(AppControllerTest, BuildsTheViewRunsTheEngineThenStartsTheServicesInOrder
                            "analytics.setLogLevel 4",
                            "analytics.createTracker UA-00000000-0",
                            "crashReporter.start 0000000000000000000000000000000000000000",
+                           "adWall.activate 0000 false false false",
+                           "notifications.setBadgeNumber 0",
+                           "notifications.cancelAll",
                            "adNetwork.sendResumeEvent",
+                           "log sendResumeEvent Success",
                        }));
     EXPECT_EQ(platform->runLoop().displayLinkCount(), 1u);
 }
@@ -120,31 +134,37 @@ TEST_F(AppControllerTest, PassesLeavingAndReturningToTheEngineAndReportsEachActi
     platform->sendLifecycleEvent(host::LifecycleEvent::BecomeActive);
     platform->sendLifecycleEvent(host::LifecycleEvent::MemoryWarning);
 
-    EXPECT_EQ(journal, std::vector<std::string>({"application.background", "application.foreground",
-                                                 "adNetwork.sendResumeEvent"}));
+    EXPECT_EQ(journal,
+              std::vector<std::string>({"application.background", "adWall.startBackgroundTask",
+                                        "notifications.schedule そろそろツッコミませんか？",
+                                        "notifications.schedule 秩序乱れてませんか？",
+                                        "notifications.schedule 世の中には守るべき”秩序”があるっ！",
+                                        "application.foreground", "adWall.activate 0000 false false false",
+                                        "notifications.setBadgeNumber 0", "notifications.cancelAll",
+                                        "adNetwork.sendResumeEvent", "log sendResumeEvent Success"}));
 }
 
 TEST_F(AppControllerTest, OpensNoPageTheAdNetworkAsksForAtLaunch) {
     adNetwork->launchOpensPage = true;
     adNetwork->launchPage = "http://ads.invalid/offer";
-    ::testing::internal::CaptureStderr();
 
     platform->launch(*controller);
 
-    const std::string logged = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(logged.find("sendLaunchEvent: not opening http://ads.invalid/offer"), std::string::npos)
-        << logged;
+    EXPECT_NE(std::find(journal.begin(), journal.end(),
+                        "log sendLaunchEvent: not opening http://ads.invalid/offer"),
+              journal.end());
+    EXPECT_EQ(std::find_if(journal.begin(), journal.end(),
+                           [](const std::string& line) { return line.rfind("urlOpener.", 0) == 0; }),
+              journal.end());
 }
 
-TEST_F(AppControllerTest, LogsTheAdNetworksErrors) {
+TEST_F(AppControllerTest, LogsTheAdNetworksErrorsInTheServiceLog) {
     adNetwork->failure = "offline";
-    ::testing::internal::CaptureStderr();
 
     platform->launch(*controller);
 
-    const std::string logged = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(logged.find("sendLaunchEvent Error: offline"), std::string::npos) << logged;
-    EXPECT_NE(logged.find("sendResumeEvent Error: offline"), std::string::npos) << logged;
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "log sendLaunchEvent Error: offline"), journal.end());
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "log sendResumeEvent Error: offline"), journal.end());
 }
 
 TEST_F(AppControllerTest, TheRootViewControllerKeepsToLandscapeAndTellsTheApplicationItsSize) {

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "support/host/StandInProgram.h"
+#include "support/network/LoopbackServer.h"
+
 namespace {
 
 std::string contents(const std::string& path) {
@@ -49,6 +52,63 @@ TEST(GameProgramTest, RunsAScriptHeadlessOnTheSmallerPhoneAndLogsWhatHappened) {
     EXPECT_TRUE(std::filesystem::exists(folder + "/last.png"));
     EXPECT_NE(contents(folder + "/state/tessera/ad-network.jsonl").find("\"event\":\"launch\""),
               std::string::npos);
+    std::filesystem::remove_all(folder);
+}
+
+// The title's share buttons as a player presses them, with the desktop's
+// opener and handler registry standing in: the opener is handed each
+// service's address exactly, LINE (which has no handler) shows its alert
+// instead, and the run prints nothing on the terminal.
+TEST(GameProgramTest, TheShareButtonsHandTheirAddressesToTheDesktopsOpenerAndPrintNothing) {
+    const std::string folder = ::testing::TempDir() + "game-program-share-" + std::to_string(getpid());
+    std::filesystem::remove_all(folder);
+    const testing_support::StandInProgram opener(folder + "/bin", "xdg-open");
+    const testing_support::StandInProgram registry(folder + "/bin", "xdg-mime");
+    testing_support::LoopbackServer server([](const testing_support::ReceivedRequest&) {
+        testing_support::CannedResponse response;
+        response.body = "{\"version\":1}";
+        return response;
+    });
+    // The share buttons of the title page, once it has come: Twitter, Facebook, LINE.
+    std::ofstream(folder + "/script.txt") << "3s tap 1 488 480\n"
+                                             "3.5s tap 1 568 480\n"
+                                             "4s tap 1 648 480\n"
+                                             "4.5s alert-button 0\n"
+                                             "5s terminate\n";
+    const std::string command = "PATH='" + folder + "/bin':\"$PATH\" XDG_STATE_HOME='" + folder +
+                                "/state' XDG_CONFIG_HOME='" + folder + "/config' XDG_DATA_HOME='" + folder +
+                                "/data' '" TESSERA_GAME_PROGRAM "' --server " + server.url("/") +
+                                " --script '" + folder + "/script.txt' --log '" + folder +
+                                "/events.jsonl' >'" + folder + "/terminal.txt' 2>&1";
+
+    const int status = std::system(command.c_str());
+
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string titleText =
+        "%E3%80%90%E3%81%BC%E3%82%8B%E3%81%B4%E3%82%93%E3%81%BC%E3%82%8B%E3%81%B4%E3%82%93%E3%80%91%E8%89%B2"
+        "%E3%82%93%E3%81%AA%E3%82%B7%E3%83%BC%E3%83%B3%E3%81%AE%E3%80%8C%E3%81%BC%E3%82%8B%E3%81%B4%E3%82%93"
+        "%E3%81%BE%E3%81%A6%EF%BC%81%E3%80%8D%E3%81%A8%E3%81%84%E3%81%86%E3%81%A8%E3%81%93%E3%82%8D%E3%81%AB"
+        "%E9%8B%AD%E3%81%8F%E7%AA%81%E3%81%A3%E8%BE%BC%E3%81%BF%E3%82%92%E5%85%A5%E3%82%8C%E3%81%BE%E3%81%97"
+        "%E3%82%87%E3%81%86%E3%80%82%20%23qelmora";
+    const std::string sharePage =
+        "http%3A%2F%2F127.0.0.1%3A" + std::to_string(server.port()) + "%2Fshare%3Ftag%3Dvorpin";
+    ASSERT_TRUE(opener.waitForCalls(2));
+    EXPECT_EQ(opener.calls(),
+              (std::vector<std::vector<std::string>>{
+                  {"https://twitter.com/intent/tweet?text=" + titleText + "%20" + sharePage},
+                  {"https://www.facebook.com/sharer/sharer.php?u=" + sharePage + "&quote=" + titleText}}));
+    EXPECT_EQ(registry.calls(),
+              (std::vector<std::vector<std::string>>{{"query", "default", "x-scheme-handler/line"}}));
+    const std::string log = contents(folder + "/events.jsonl");
+    EXPECT_NE(log.find("\"event\":\"alert\",\"tag\":0,\"message\":"
+                       "\"LINEで共有する場合は、LINEアプリをインストールしてね！\","
+                       "\"button_0\":\"OK\"}"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("\"event\":\"alert_button\",\"tag\":0,\"index\":0,\"title\":\"OK\"}"),
+              std::string::npos);
+    EXPECT_EQ(contents(folder + "/terminal.txt"), "");
     std::filesystem::remove_all(folder);
 }
 
@@ -130,6 +190,95 @@ TEST(GameProgramTest, RefusesABadScriptNamingItsLine) {
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_EQ(contents(folder + "/errors.txt"),
               "tessera-game: " + folder + "/script.txt:1: tap needs a touch number, x and y\n");
+    std::filesystem::remove_all(folder);
+}
+
+// Each used to be taken: a folder ran nothing, the address's line break went
+// raw into the log, the picture went outside the folder, the error echoed
+// the binary's bytes to the terminal.
+TEST(GameProgramTest, RefusesOptionsAndScriptsItCannotUseSayingWhy) {
+    const std::string folder = ::testing::TempDir() + "game-program-refusals-" + std::to_string(getpid());
+    std::filesystem::create_directories(folder + "/frames");
+    std::ofstream(folder + "/escape.txt") << "1 save ../x.png\n";
+    std::ofstream(folder + "/binary.txt") << std::string(
+        "\x7f"
+        "ELF\x1b[2J\x02\0\0",
+        10);
+    struct Case {
+        const char* name;
+        std::string arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"a folder for a script", "--script '" + folder + "'",
+         "tessera-game: cannot read the script " + folder + ": not a regular file\n"},
+        {"a line break in the server's address", "--server 'http://127.0.0.1/\nforged/'",
+         "tessera-game: the server address must start with http:// or https://, end with '/' and hold no "
+         "spaces or control characters: 'http://127.0.0.1/\\x0Aforged/'\n"},
+        {"a picture saved outside the frames' folder",
+         "--frames-dir '" + folder + "/frames' --script '" + folder + "/escape.txt'",
+         "tessera-game: " + folder +
+             "/escape.txt:1: save needs a file name without a folder, as it writes into --frames-dir: "
+             "'../x.png'\n"},
+        {"a binary for a script", "--script '" + folder + "/binary.txt'",
+         "tessera-game: " + folder + "/binary.txt: not a script: it holds a zero byte, as binary files do\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string command = "'" TESSERA_GAME_PROGRAM "' --frames 1 " + c.arguments + " 2>'" + folder +
+                                    "/errors.txt' >/dev/null";
+
+        const int status = std::system(command.c_str());
+
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        const std::string errors = contents(folder + "/errors.txt");
+        EXPECT_EQ(errors.substr(0, errors.find("usage:")), c.error);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder + "/x.png"));
+    std::filesystem::remove_all(folder);
+}
+
+// The build's resources as links, but for the named file, which holds
+// `contents` instead: a damaged picture.
+std::string resourcesDamaging(const std::string& folder, const std::string& damaged,
+                              const std::string& contents) {
+    const std::filesystem::path built =
+        std::filesystem::path(TESSERA_GAME_PROGRAM).parent_path() / "Resources";
+    const std::filesystem::path copy = folder + "/resources";
+    std::filesystem::create_directories(copy);
+    for (const auto& entry : std::filesystem::directory_iterator(built)) {
+        if (entry.path().filename() != damaged) {
+            std::filesystem::create_symlink(entry.path(), copy / entry.path().filename());
+        }
+    }
+    std::ofstream(copy / damaged) << contents;
+    return copy.string();
+}
+
+// A screen without its home button used to be refused, leaving the run on a
+// black screen that ended with status 0.
+TEST(GameProgramTest, ADamagedPictureThatNoScreenCanDoWithoutEndsTheRunNamingIt) {
+    const std::string folder = ::testing::TempDir() + "game-program-damaged-" + std::to_string(getpid());
+    std::filesystem::remove_all(folder);
+    const std::string resources = resourcesDamaging(folder, "homeBtn.png", "\x89PNG\r\n\x1a\n damaged");
+    const std::string command = "TESSERA_RESOURCES='" + resources + "' XDG_STATE_HOME='" + folder +
+                                "/state' XDG_CONFIG_HOME='" + folder +
+                                "/config' '" TESSERA_GAME_PROGRAM "' --frames 600 --log '" + folder +
+                                "/events.jsonl' >'" + folder + "/output.txt' 2>&1";
+
+    const int status = std::system(command.c_str());
+
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_NE(
+        contents(folder + "/output.txt")
+            .find("tessera: AbstractScene: no picture homeBtn.png can be read from the game's resources: "
+                  "the installation is broken; ending\n"),
+        std::string::npos)
+        << contents(folder + "/output.txt");
+    // It ends with the frame that met the damage, not after the frames asked for.
+    EXPECT_EQ(contents(folder + "/events.jsonl").find("\"frame\":1,"), std::string::npos);
     std::filesystem::remove_all(folder);
 }
 

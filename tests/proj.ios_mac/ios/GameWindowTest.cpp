@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -13,9 +14,13 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/gl/Frame.h"
+#include "support/StorageSandbox.h"
+#include "support/host/StandInProgram.h"
+#include "support/network/LoopbackServer.h"
 #include "support/window/DesktopTools.h"
 #include "support/window/XvfbServer.h"
 
@@ -89,45 +94,81 @@ host::Frame headlessFirstScene(const std::string& folder) {
     return readPNG(folder + "/first.png");
 }
 
-pid_t startWindowedGame(const std::string& folder) {
-    std::vector<std::string> arguments = {TESSERA_GAME_PROGRAM, "--backend", "window", "--log",
-                                          folder + "/events.jsonl"};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
+// The program in a window, with its state and settings in the folder, the
+// extra arguments, and the folder's "bin" first on its PATH. It runs in a
+// process group of its own, whatever is left of which (the program, a message
+// box it forked) ends with the object.
+class WindowedGame {
+public:
+    explicit WindowedGame(const std::string& folder, std::vector<std::string> extraArguments = {}) {
+        std::vector<std::string> arguments = {TESSERA_GAME_PROGRAM, "--backend", "window", "--log",
+                                              folder + "/events.jsonl"};
+        arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        const char* path = std::getenv("PATH");
+        const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+        const testing_support::ScopedEnvironment state("XDG_STATE_HOME", (folder + "/state").c_str());
+        const testing_support::ScopedEnvironment settings("XDG_CONFIG_HOME", (folder + "/config").c_str());
+        const testing_support::ScopedEnvironment programs(
+            "PATH", (folder + "/bin:" + (path != nullptr ? path : "/usr/bin:/bin")).c_str());
+        // LeakSanitizer's scan at exit takes most of a second of its own; the
+        // program's leaks are checked by the tests that run it in-process.
+        const testing_support::ScopedEnvironment sanitizer(
+            "ASAN_OPTIONS",
+            (std::string(sanitizerOptions != nullptr ? sanitizerOptions : "") + ":detect_leaks=0").c_str());
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        if (posix_spawn(&_pid, argv[0], &actions, &attributes, argv.data(), environ) != 0) {
+            _pid = -1;
+        }
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+        _group = _pid;
     }
-    argv.push_back(nullptr);
-    setenv("XDG_STATE_HOME", (folder + "/state").c_str(), 1);
-    // LeakSanitizer's scan at exit takes most of a second of its own; the
-    // program's leaks are checked by the tests that run it in-process.
-    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
-    const std::string previousOptions = sanitizerOptions != nullptr ? sanitizerOptions : "";
-    setenv("ASAN_OPTIONS", (previousOptions + ":detect_leaks=0").c_str(), 1);
-    pid_t pid = -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    unsetenv("XDG_STATE_HOME");
-    setenv("ASAN_OPTIONS", previousOptions.c_str(), 1);
-    return spawned == 0 ? pid : -1;
-}
 
-// The program's exit status once it has ended within the time given, else -1.
-int waitForExit(pid_t pid, std::chrono::milliseconds bound) {
-    const auto giveUp = Clock::now() + bound;
-    while (true) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    ~WindowedGame() {
+        if (_group > 0) {
+            kill(-_group, SIGKILL);
         }
-        if (Clock::now() > giveUp) {
-            return -1;
+        if (_pid > 0) {
+            waitpid(_pid, nullptr, 0);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-}
+
+    WindowedGame(const WindowedGame&) = delete;
+    WindowedGame& operator=(const WindowedGame&) = delete;
+
+    bool started() const { return _pid > 0; }
+
+    // The program's exit status once it has ended within the time given, else -1.
+    int waitForExit(std::chrono::milliseconds bound) {
+        const auto giveUp = Clock::now() + bound;
+        while (true) {
+            int status = 0;
+            if (waitpid(_pid, &status, WNOHANG) == _pid) {
+                _pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+            }
+            if (Clock::now() > giveUp) {
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+private:
+    pid_t _pid = -1;
+    pid_t _group = -1;
+};
 
 // The game's program as a person starts it on a desktop: a window showing
 // its first scene, which ends when the window is closed.
@@ -143,8 +184,8 @@ TEST(GameWindowTest, OpensAWindowShowingTheFirstSceneAndEndsWhenItIsClosed) {
     const host::Frame expected = headlessFirstScene(folder);
     ASSERT_EQ(expected.width, 1136);
 
-    const pid_t game = startWindowedGame(folder);
-    ASSERT_GT(game, 0);
+    WindowedGame game(folder);
+    ASSERT_TRUE(game.started());
     unsigned long window = 0;
     const auto giveUp = Clock::now() + kWindowWait;
     while ((window = testing_support::findWindow("tessera")) == 0 && Clock::now() < giveUp) {
@@ -158,12 +199,133 @@ TEST(GameWindowTest, OpensAWindowShowingTheFirstSceneAndEndsWhenItIsClosed) {
     EXPECT_EQ(differing, 0) << "the window does not show the first scene";
 
     ASSERT_TRUE(window == 0 || testing_support::requestClose(window));
-    const int status = waitForExit(game, kExitWait);
-    if (status < 0) {
-        kill(game, SIGKILL);
-        waitpid(game, nullptr, 0);
-    }
+    const int status = game.waitForExit(kExitWait);
     EXPECT_EQ(status, 0) << "the program did not end after the window closed";
+    std::filesystem::remove_all(folder);
+}
+
+// The alerts' colours, as the window backend sets them.
+constexpr uint8_t kAlertText = 255;
+constexpr uint8_t kAlertButton = 90;
+constexpr int kMinButtonWidth = 10;
+
+bool isGrey(const uint8_t* pixel, uint8_t value) {
+    return pixel[0] == value && pixel[1] == value && pixel[2] == value;
+}
+
+// The game's windows: its own, of the phone's screen, and the message box
+// it opened over it, much smaller; 0 for one not there (yet).
+struct GameWindows {
+    unsigned long game = 0;
+    unsigned long dialog = 0;
+};
+
+GameWindows findGameWindows() {
+    GameWindows found;
+    for (unsigned long window : testing_support::findWindows("tessera")) {
+        (testing_support::windowGeometry(window).width >= 1000 ? found.game : found.dialog) = window;
+    }
+    return found;
+}
+
+// The middle of the last button of the row along the dialog's bottom, in
+// the dialog's pixels; (-1, -1) when there is no button.
+std::pair<int, int> lastButtonCentre(const host::Frame& dialog) {
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < dialog.height; ++y) {
+        for (int x = 0; x < dialog.width; ++x) {
+            if (isGrey(dialog.pixel(x, y), kAlertButton)) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+    }
+    if (top < 0) {
+        return {-1, -1};
+    }
+    // Across the middle of the row a button is its face and its title's
+    // text, between borders; the default button's frame is a thin line of
+    // the face's colour outside them.
+    const int row = (top + bottom) / 2;
+    int runStart = -1;
+    int centre = -1;
+    for (int x = 0; x <= dialog.width; ++x) {
+        const uint8_t* pixel = x < dialog.width ? dialog.pixel(x, row) : nullptr;
+        const bool face = pixel != nullptr && (isGrey(pixel, kAlertButton) || isGrey(pixel, kAlertText));
+        if (face && runStart < 0) {
+            runStart = x;
+        } else if (!face && runStart >= 0) {
+            centre = x - runStart > kMinButtonWidth ? (runStart + x) / 2 : centre;
+            runStart = -1;
+        }
+    }
+    return {centre, centre < 0 ? -1 : row};
+}
+
+// How wide the message's text is drawn: the span of text pixels above the buttons.
+int messageWidth(const host::Frame& dialog, int buttonsMiddle) {
+    int left = dialog.width;
+    int right = -1;
+    for (int y = 0; y < buttonsMiddle - 20; ++y) {
+        for (int x = 0; x < dialog.width; ++x) {
+            if (isGrey(dialog.pixel(x, y), kAlertText)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return right - left;
+}
+
+// A server that asks for an update makes the title show its dialog: the
+// Japanese message shows in a message box over the window, and a click on
+// its confirming button reaches the game, which opens the share page.
+TEST(GameWindowTest, TheUpdateDialogShowsItsJapaneseMessageAndItsButtonReachesTheGame) {
+    testing_support::XvfbServer xvfb;
+    std::string error;
+    if (!xvfb.start(&error)) {
+        GTEST_SKIP() << "no virtual X display for the window: " << error;
+    }
+    const std::string folder = ::testing::TempDir() + "game-window-dialog-" + std::to_string(getpid());
+    std::filesystem::remove_all(folder);
+    const testing_support::StandInProgram opener(folder + "/bin", "xdg-open");
+    testing_support::LoopbackServer server([](const testing_support::ReceivedRequest&) {
+        testing_support::CannedResponse response;
+        response.body = "{\"version\":3}";
+        return response;
+    });
+
+    WindowedGame game(folder, {"--server", server.url("/")});
+    ASSERT_TRUE(game.started());
+    const auto giveUp = Clock::now() + kWindowWait;
+    GameWindows windows;
+    while ((windows.game == 0 || windows.dialog == 0) && Clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        windows = findGameWindows();
+    }
+    ASSERT_NE(windows.dialog, 0u) << "no dialog appeared";
+    const unsigned long dialog = windows.dialog;
+    // The box is drawn once it is mapped: wait for its buttons.
+    host::Frame picture;
+    std::pair<int, int> button{-1, -1};
+    while (button.first < 0 && Clock::now() < giveUp) {
+        picture = testing_support::screenshot(dialog);
+        button = lastButtonCentre(picture);
+    }
+    ASSERT_GE(button.first, 0) << "the dialog shows no button";
+    // "最新バージョンにアップデートしてお楽しみください。": 25 wide characters,
+    // of which nothing would show without a Japanese font.
+    EXPECT_GT(messageWidth(picture, button.second), 200);
+
+    const testing_support::WindowGeometry where = testing_support::windowGeometry(dialog);
+    ASSERT_TRUE(testing_support::xdotool("mousemove " + std::to_string(where.x + button.first) + " " +
+                                         std::to_string(where.y + button.second) + " click 1"));
+
+    EXPECT_TRUE(opener.waitForCalls(1));
+    EXPECT_EQ(opener.calls(), (std::vector<std::vector<std::string>>{{server.url("/share?tag=vorpin")}}));
+    EXPECT_TRUE(testing_support::requestClose(windows.game));
+    EXPECT_EQ(game.waitForExit(kExitWait), 0);
     std::filesystem::remove_all(folder);
 }
 

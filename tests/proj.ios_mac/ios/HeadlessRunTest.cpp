@@ -17,11 +17,11 @@
 #include "host/app/Platform.h"
 #include "host/headless/HeadlessBackend.h"
 #include "host/log/EventLog.h"
-#include "host/services/RecordingServices.h"
 #include "proj.ios_mac/ios/AppController.h"
 #include "support/EngineFixture.h"
 #include "support/audio/SoundFixtures.h"
 #include "support/gl/GLTestSurface.h"
+#include "support/host/RecordingServices.h"
 #include "support/host/TestPlatform.h"
 #include "tessera/2d/platform/ios/GLView.h"
 #include "tessera/audio/ios/SimpleAudioEngine.h"
@@ -97,7 +97,7 @@ protected:
         options.framesFolder = folder;
         platform = testing_support::makeTestPlatform(clock, testing_support::TestSurfaces::Shared, device,
                                                      std::move(options));
-        platform->setServices(host::recordingServices(journal));
+        platform->setServices(testing_support::recordingServices(journal));
         platform->launch(*controller);
         if (afterLaunch) {
             afterLaunch();

@@ -10,12 +10,12 @@
 
 #include "host/app/Platform.h"
 #include "host/gl/Frame.h"
-#include "host/services/RecordingServices.h"
 #include "host/window/WindowBackend.h"
 #include "host/window/WindowGLSurface.h"
 #include "proj.ios_mac/ios/AppController.h"
 #include "support/EngineFixture.h"
 #include "support/gl/GLTestSurface.h"
+#include "support/host/RecordingServices.h"
 #include "support/window/DesktopTools.h"
 #include "support/window/XvfbServer.h"
 #include "tessera/2d/LayerColor.h"
@@ -114,7 +114,7 @@ protected:
         ASSERT_NE(backend, nullptr) << error;
         windowBackend = backend.get();
         platform = std::make_unique<host::Platform>(std::move(backend), host::DeviceProfile::fourInchPhone());
-        platform->setServices(host::recordingServices(journal));
+        platform->setServices(testing_support::recordingServices(journal));
         platform->launch(*controller);
         ASSERT_TRUE(runUntil([this] { return (window = findWindow(kTitle)) != 0; })) << "no window appeared";
         ASSERT_TRUE(runUntil([] { return tessera::Director::getInstance()->getTotalFrames() >= 3; }));

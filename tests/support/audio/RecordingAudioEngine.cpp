@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "support/LinesStartingWith.h"
 #include "tessera/foundation/FileUtils.h"
 #include "tessera/foundation/Log.h"
 
@@ -81,13 +82,7 @@ void RecordingAudioEngine::unloadEffect(const char* filePath) {
 }
 
 std::vector<std::string> RecordingAudioEngine::callsStartingWith(const std::string& prefix) const {
-    std::vector<std::string> found;
-    for (const std::string& call : calls) {
-        if (call.rfind(prefix, 0) == 0) {
-            found.push_back(call);
-        }
-    }
-    return found;
+    return linesStartingWith(calls, prefix);
 }
 
 }  // namespace testing_support

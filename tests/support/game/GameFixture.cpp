@@ -10,14 +10,16 @@
 
 #include "host/headless/HeadlessBackend.h"
 #include "host/log/EventLog.h"
-#include "host/services/RecordingServices.h"
 #include "host/storage/SettingsStore.h"
 #include "proj.ios_mac/ios/AppController.h"
+#include "support/LinesStartingWith.h"
 #include "support/game/ResourceReports.h"
 #include "support/game/TestStage.h"
 #include "support/gl/GLTestSurface.h"
+#include "support/host/RecordingServices.h"
 #include "support/host/TestPlatform.h"
 #include "tessera/2d/Scene.h"
+#include "tessera/foundation/FileUtils.h"
 #include "tessera/foundation/UserDefault.h"
 
 namespace testing_support {
@@ -68,11 +70,35 @@ void GameFixture::TearDown() {
     host::SettingsStore::resetStandard();
     const std::string output = _output->finish();
     std::fputs(output.c_str(), stdout);
-    EXPECT_TRUE(missingResourceReports(output).empty()) << "the run logged a missing resource:\n" << output;
+    checkResourceReports(output);
+    if (!_resourcesTakenAway.empty()) {
+        tessera::FileUtils::getInstance()->setFilenameLookupDictionary(tessera::ValueMap());
+    }
     for (auto& variable : _environment) {
         variable.reset();
     }
     std::filesystem::remove_all(folder);
+}
+
+void GameFixture::takeResourceAway(const std::string& fileName) {
+    _resourcesTakenAway.push_back(fileName);
+    tessera::ValueMap lookup;
+    for (const std::string& name : _resourcesTakenAway) {
+        lookup[name] = tessera::Value(("taken-away-" + name).c_str());
+    }
+    tessera::FileUtils::getInstance()->setFilenameLookupDictionary(lookup);
+}
+
+void GameFixture::checkResourceReports(const std::string& output) const {
+    for (const std::string& report : missingResourceReports(output)) {
+        const bool takenAway = std::any_of(
+            _resourcesTakenAway.begin(), _resourcesTakenAway.end(),
+            [&report](const std::string& name) { return report.find(name) != std::string::npos; });
+        EXPECT_TRUE(takenAway) << "the run logged a missing resource:\n" << output;
+    }
+    for (const std::string& name : _resourcesTakenAway) {
+        EXPECT_NE(output.find(name), std::string::npos) << "the run never named " << name << ":\n" << output;
+    }
 }
 
 void GameFixture::launch(const host::DeviceProfile& device, const std::string& script) {
@@ -80,10 +106,16 @@ void GameFixture::launch(const host::DeviceProfile& device, const std::string& s
     std::string error;
     ASSERT_TRUE(host::Script::parse(script, "script", &options.script, &error)) << error;
     platform = makeTestPlatform(clock, TestSurfaces::Shared, device, std::move(options));
-    platform->setServices(host::recordingServices(_servicesJournal));
-    platform->setServerAddress(serverAddress);
+    journal.clear();
+    host::Services services = recordingServices(journal);
+    adNetwork = static_cast<RecordingAdNetworkClient*>(services.adNetwork.get());
+    urlOpener = static_cast<RecordingUrlOpener*>(services.urlOpener.get());
+    notifications = static_cast<RecordingNotifications*>(services.notifications.get());
+    platform->setServices(std::move(services));
+    platform->setSettings(settings);
     controller = std::make_unique<AppController>();
     platform->launch(*controller);
+    bridge.interpose();
 }
 
 void GameFixture::launchToTitle() {
@@ -156,6 +188,10 @@ std::string GameFixture::runningLayer() const {
     }
     const tessera::Node& layer = *scene->getChildren().at(0);
     return demangled(typeid(layer).name());
+}
+
+std::vector<std::string> GameFixture::servicesJournal(const std::string& prefix) const {
+    return linesStartingWith(journal, prefix);
 }
 
 std::vector<LoggedEvent> GameFixture::loggedEvents() const {

@@ -18,17 +18,20 @@
 #include "support/audio/RecordingAudioEngine.h"
 #include "support/game/LoggedEvent.h"
 #include "support/game/RecordingNativeBridge.h"
+#include "support/host/RecordingServices.h"
 
 namespace testing_support {
 
 // The game launched headless through its application shell on the fake
 // clock: the generated resources, the settings in a folder of the test's own,
-// the sound and the platform bridge recorded, the event log in a file. The
+// the sound recorded, the platform bridge's calls recorded on their way to
+// the shell's bridge over recording services, the event log in a file. The
 // test runs it frame by frame and touches the screen between frames (which
 // the game sees at the start of the next frame, where a script's touches
 // come), or gives it a script up front.
 //
-// A test fails when its run logged a resource that is missing.
+// A test fails when its run logged a resource that is missing, but for those
+// the test took away itself, which the run must have named.
 class GameFixture : public EngineFixture {
 protected:
     void SetUp() override;
@@ -58,6 +61,10 @@ protected:
     // The middle of the home button.
     tessera::Vec2 homeButtonPoint() const;
 
+    // Takes a picture of the game's own away, as a broken installation would:
+    // the file utilities find no file of that name from now on.
+    void takeResourceAway(const std::string& fileName);
+
     // The class of the running scene's layer ("TitleScene", "WhiteTransScene", ...).
     std::string runningLayer() const;
 
@@ -71,12 +78,21 @@ protected:
     // TestStage.
     static const CourseTable& testCourses();
 
+    // The calls of the shell's bridge that went to the recording services, in
+    // the services' journal, whose lines start with the prefix.
+    std::vector<std::string> servicesJournal(const std::string& prefix) const;
+
     const std::string folder = testFolder();
-    // The maker's server as the platform names it to the game launched next;
-    // none by default, so the game asks nothing.
-    std::string serverAddress;
+    // The service settings the platform gives the game launched next; no
+    // server by default, so the game asks nothing.
+    host::ServiceSettings settings;
     RecordingAudioEngine audio;
     RecordingNativeBridge bridge;
+    // The recording services of the game launched last.
+    std::vector<std::string> journal;
+    RecordingAdNetworkClient* adNetwork = nullptr;
+    RecordingUrlOpener* urlOpener = nullptr;
+    RecordingNotifications* notifications = nullptr;
     AppDelegate game;
     std::unique_ptr<host::Platform> platform;
     std::unique_ptr<AppController> controller;
@@ -86,7 +102,9 @@ private:
     static std::string testFolder();
     void sendTouch(host::TouchPhase phase, const tessera::Vec2& point, intptr_t finger);
 
-    std::vector<std::string> _servicesJournal;
+    void checkResourceReports(const std::string& output) const;
+
+    std::vector<std::string> _resourcesTakenAway;
     std::unique_ptr<ScopedEnvironment> _environment[5];
     std::unique_ptr<StdoutCapture> _output;
 };

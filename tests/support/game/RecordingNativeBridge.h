@@ -7,13 +7,13 @@
 
 namespace testing_support {
 
-// Takes the platform bridge's calls while it lives and notes each in `calls`
+// Once interposed, takes the platform bridge's calls, notes each in `calls`
 // ("sendEvent banner platform platform 1", "sendAdEvent banner_platform [] []",
-// "showWallAd", "shareLine <text> | <url> | <image>", ...). Its advertisements are shown and gone at once, so
-// nothing waits on them.
+// "showWallAd", "shareLine <text> | <url> | <image>", ...) and passes it on
+// to the bridge that was installed before it.
 class RecordingNativeBridge : public NativeBridge::Services {
 public:
-    RecordingNativeBridge();
+    RecordingNativeBridge() = default;
     ~RecordingNativeBridge() override;
     RecordingNativeBridge(const RecordingNativeBridge&) = delete;
     RecordingNativeBridge& operator=(const RecordingNativeBridge&) = delete;
@@ -34,10 +34,23 @@ public:
     void shareLine(const std::string& text, const std::string& url, const std::string& imageName) override;
     void showConfirmDialog(const std::string& message, const std::string& url) override;
 
+    // Installs itself in front of the installed bridge.
+    void interpose();
+
     // The calls whose text starts with the prefix.
     std::vector<std::string> callsStartingWith(const std::string& prefix) const;
 
     std::vector<std::string> calls;
+
+private:
+    template <typename... Parameters, typename... Arguments>
+    void passOn(void (NativeBridge::Services::*call)(Parameters...), const Arguments&... arguments) {
+        if (_next != nullptr) {
+            (_next->*call)(arguments...);
+        }
+    }
+
+    NativeBridge::Services* _next = nullptr;
 };
 
 }  // namespace testing_support

@@ -3,6 +3,7 @@
 #include "game/ResultScene.h"
 #include "game/TitleScene.h"
 #include "support/game/ScreenPoints.h"
+#include "support/game/TestStage.h"
 #include "tessera/2d/Scene.h"
 #include "tessera/2d/Sprite.h"
 
@@ -92,6 +93,18 @@ void ScreenFixture::enterResult(Level level, int grade) {
     director->replaceScene(ResultScene::createScene());
     runFrame();
     ASSERT_NE(result(), nullptr);
+}
+
+void ScreenFixture::playCourseAtRankS() {
+    for (int stage = 0; stage < kStagesPerCourse; ++stage) {
+        ASSERT_TRUE(runUntil([&] { return runningLayer() == "WhiteTransScene"; }, 400));
+        // A tap runs the card three times faster.
+        tap(tessera::Vec2(568.0f, 320.0f));
+        ASSERT_TRUE(runUntil([&] { return TestStage::running() != nullptr; }, 400));
+        TestStage* running = TestStage::running();
+        ASSERT_TRUE(runUntil([&] { return running->getFrameCounter() == 2; }, 200));
+        tap(running->culpritPoint());
+    }
 }
 
 }  // namespace testing_support

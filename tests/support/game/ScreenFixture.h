@@ -48,6 +48,10 @@ protected:
     void pressOnPage(int page, const char* fileName);
     // The result screen entered for a course ended with that grade.
     void enterResult(Level level, int grade);
+    // Plays the running course's five test stages, each card tapped to run
+    // faster and each culprit touched two frames into its act: rank S every
+    // time.
+    void playCourseAtRankS();
 };
 
 }  // namespace testing_support

@@ -34,8 +34,47 @@ std::string runCommand(const std::string& command, int* status) {
 }
 
 unsigned long findWindow(const std::string& title) {
-    const std::string found = runCommand("xdotool search --name '^" + title + "$' 2>/dev/null");
-    return std::strtoul(found.c_str(), nullptr, 10);
+    const std::vector<unsigned long> found = findWindows(title);
+    return found.empty() ? 0 : found.front();
+}
+
+// xwininfo rather than xdotool: xdotool's search does not see a window
+// whose name is only in UTF-8, as SDL's message boxes name theirs.
+std::vector<unsigned long> findWindows(const std::string& title) {
+    std::istringstream lines(runCommand("xwininfo -root -children 2>/dev/null"));
+    const std::string quotedTitle = " \"" + title + "\":";
+    std::vector<unsigned long> windows;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t name = line.find(quotedTitle);
+        if (name != std::string::npos) {
+            windows.push_back(std::strtoul(line.c_str(), nullptr, 16));
+        }
+    }
+    return windows;
+}
+
+WindowGeometry windowGeometry(unsigned long window) {
+    std::istringstream lines(
+        runCommand("xdotool getwindowgeometry --shell " + std::to_string(window) + " 2>/dev/null"));
+    WindowGeometry geometry;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos) {
+            continue;
+        }
+        const std::string name = line.substr(0, equals);
+        const int value = std::atoi(line.c_str() + equals + 1);
+        if (name == "X") {
+            geometry.x = value;
+        } else if (name == "Y") {
+            geometry.y = value;
+        } else if (name == "WIDTH") {
+            geometry.width = value;
+        } else if (name == "HEIGHT") {
+            geometry.height = value;
+        }
+    }
+    return geometry;
 }
 
 bool xdotool(const std::string& arguments) {
@@ -46,17 +85,9 @@ bool xdotool(const std::string& arguments) {
 
 host::Frame screenshot(unsigned long window) {
     host::Frame frame;
-    std::istringstream geometry(
-        runCommand("xdotool getwindowgeometry --shell " + std::to_string(window) + " 2>/dev/null"));
-    int width = 0;
-    int height = 0;
-    for (std::string line; std::getline(geometry, line);) {
-        if (line.rfind("WIDTH=", 0) == 0) {
-            width = std::stoi(line.substr(6));
-        } else if (line.rfind("HEIGHT=", 0) == 0) {
-            height = std::stoi(line.substr(7));
-        }
-    }
+    const WindowGeometry geometry = windowGeometry(window);
+    const int width = geometry.width;
+    const int height = geometry.height;
     const std::string path = "/tmp/tessera-screenshot-" + std::to_string(getpid()) + ".rgb";
     int status = 0;
     runCommand("import -window " + std::to_string(window) + " -depth 8 rgb:" + path + " 2>/dev/null",

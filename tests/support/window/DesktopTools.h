@@ -1,19 +1,31 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/gl/Frame.h"
 
 namespace testing_support {
 
 // What a person does to a window, done on $DISPLAY with the desktop's own
-// tools (xdotool, ImageMagick's import, an X close request).
+// tools (xdotool, xwininfo, ImageMagick's import, an X close request).
 
 // Runs a shell command; its standard output, and its exit status in `status`.
 std::string runCommand(const std::string& command, int* status = nullptr);
 
-// The window with exactly this title, or 0 when there is none.
+// The top-level window with exactly this title, or 0 when there is none.
 unsigned long findWindow(const std::string& title);
+// Every top-level window with exactly this title.
+std::vector<unsigned long> findWindows(const std::string& title);
+
+// Where a window is on the screen and its size; all 0 on failure.
+struct WindowGeometry {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+WindowGeometry windowGeometry(unsigned long window);
 
 // Runs `xdotool <arguments>`; false when it failed.
 bool xdotool(const std::string& arguments);

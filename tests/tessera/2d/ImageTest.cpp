@@ -282,7 +282,11 @@ TEST(ImagePngTest, DecodesTheSameInsideGzipAndTheCompressedContainer) {
     const Bytes file = image_fixtures::encodePNG(pngPicture(PNG_COLOR_TYPE_RGB_ALPHA, 8));
     const Decoded plain = decode(file);
     ASSERT_TRUE(plain.ok) << plain.log;
-    for (const Bytes& wrapped : {image_fixtures::gzip(file), image_fixtures::container(file)}) {
+    // gzip allows a file in several members; only the first used to be read.
+    const size_t half = file.size() / 2;
+    const Bytes twoMembers = concat(image_fixtures::gzip(slice(file, 0, half)),
+                                    image_fixtures::gzip(slice(file, half, file.size() - half)));
+    for (const Bytes& wrapped : {image_fixtures::gzip(file), image_fixtures::container(file), twoMembers}) {
         const Decoded unwrapped = decode(wrapped);
         ASSERT_TRUE(unwrapped.ok) << unwrapped.log;
         EXPECT_EQ(unwrapped.image->getFileType(), Image::Format::PNG);
@@ -712,6 +716,31 @@ Bytes flipBytes(Bytes file, size_t from, size_t count) {
     return file;
 }
 
+// A 2 x 2, 24-bit BMP file: its 14-byte file header, its 40-byte picture
+// header, two rows of 8 bytes.
+Bytes bmpFile() {
+    Bytes file = bytesOf("BM");
+    const auto append32 = [&file](uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            file.push_back(static_cast<unsigned char>(value >> shift));
+        }
+    };
+    append32(70);
+    append32(0);
+    append32(54);
+    append32(40);
+    append32(2);
+    append32(2);
+    append32(1 | (24 << 16));
+    append32(0);
+    append32(16);
+    append32(2835);
+    append32(2835);
+    append32(0);
+    append32(0);
+    return concat(file, Bytes(16, 0x7F));
+}
+
 TEST(ImageBadFileTest, RefusesCorruptTruncatedAndLyingFilesWithALoggedError) {
     using image_fixtures::tgaHeader;
     const Bytes png = image_fixtures::encodePNG(pngPicture(PNG_COLOR_TYPE_RGB_ALPHA, 8));
@@ -805,6 +834,12 @@ TEST(ImageBadFileTest, RefusesCorruptTruncatedAndLyingFilesWithALoggedError) {
         {"compressed container with damaged data", flipBytes(image_fixtures::container(png), 20, 10),
          "Image::initWithImageData: the compressed data cannot be unwrapped"},
         {"nothing", {}, "Image::initWithImageData: no data"},
+        // Used to be called an unsupported TGA image type.
+        {"BMP file", bmpFile(), "Image::initWithTGAData: the format is not recognised"},
+        // Used to be inflated whole before the format was looked at.
+        {"gzip of 16 MiB of zeros", image_fixtures::gzip(Bytes(16 * 1024 * 1024, 0)),
+         "Image::initWithImageData: the gzip data holds no picture in a format this engine reads; not "
+         "inflated further"},
     };
     for (const Case& c : cases) {
         const Decoded decoded = decode(c.file);

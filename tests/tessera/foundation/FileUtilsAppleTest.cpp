@@ -151,6 +151,28 @@ TEST_F(FileUtilsAppleTest, PropertyListsAreReadWithTheEnginesTypesInBothForms) {
     }
 }
 
+// 2^63 and 2^64 - 1 used to come back as INT_MIN and -1.
+TEST_F(FileUtilsAppleTest, UnsignedExtremesAreHeldAtTheIntsEndAndAStringKeepsItsZeroBytes) {
+    writeFile(resourceFolder() + "/extremes.plist",
+              "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+              "<key>top</key><integer>18446744073709551615</integer>"
+              "<key>half</key><integer>9223372036854775808</integer>"
+              "<key>minus</key><integer>-1</integer></dict></plist>");
+    // A dictionary of "s" to the string "a", zero, "b" in the binary form.
+    const std::string withZero(
+        "bplist00\xd1\x01\x02\x51s\x53\x61\x00\x62\x08\x0b\x0d"
+        "\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x03"
+        "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x11",
+        52);
+    writeFile(resourceFolder() + "/zero.plist", withZero);
+
+    EXPECT_EQ(typed(Value(fileUtils->getValueMapFromFile("extremes.plist"))),
+              "{half: int 2147483647, minus: int -1, top: int 2147483647, }");
+    const ValueMap zero = fileUtils->getValueMapFromFile("zero.plist");
+    ASSERT_EQ(zero.count("s"), 1u);
+    EXPECT_EQ(zero.at("s").asString(), std::string("a\0b", 3));
+}
+
 TEST_F(FileUtilsAppleTest, DatesAndDataAreLeftOutWhenRead) {
     writeFile(resourceFolder() + "/dated.plist",
               "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"

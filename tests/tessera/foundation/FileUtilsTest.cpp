@@ -379,6 +379,8 @@ TEST_F(FileUtilsTest, ZipMembersThatCannotBeReadAreRefusedAndLogged) {
     const std::string archive = resource("pack.zip");
     writeZip(archive, sampleMembers());
     writeFile(resource("not-a.zip"), "PK but nothing more");
+    const std::string pipe = resource("pipe.zip");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     struct Case {
         const char* name;
         std::string archive;
@@ -390,6 +392,8 @@ TEST_F(FileUtilsTest, ZipMembersThatCannotBeReadAreRefusedAndLogged) {
         {"missing member", archive, "missing.txt", "holds no \"missing.txt\""},
         {"missing archive", "gone.zip", "hello.txt", "cannot open the archive \"gone.zip\""},
         {"not an archive", resource("not-a.zip"), "hello.txt", "cannot open the archive"},
+        // Opening it would wait for a writer, for ever.
+        {"pipe", pipe, "hello.txt", "pipe.zip: not a regular file"},
         {"no archive path", "", "hello.txt", nullptr},
     };
     for (const Case& c : cases) {

@@ -1,9 +1,11 @@
 #include "tessera/foundation/UserDefault.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -135,6 +137,19 @@ TEST_F(UserDefaultTest, TheFirstReadMovesALegacyValueIntoTheStore) {
         EXPECT_EQ(userDefault->getBoolForKey(c.key, c.defaultValue), c.expected);
         again.finish();
     }
+}
+
+// Testing a pipe by opening it used to hold the launch for ever.
+TEST_F(UserDefaultTest, APipeInPlaceOfTheLegacyFileIsLoggedAndLeftAlone) {
+    std::filesystem::create_directories(cachesFolder());
+    ASSERT_EQ(mkfifo(legacyFile().c_str(), 0600), 0);
+    StdoutCapture capture;
+    EXPECT_TRUE(userDefault->getBoolForKey("sound", true));
+    userDefault->setBoolForKey("sound", false);
+    EXPECT_FALSE(userDefault->getBoolForKey("sound", true));
+    EXPECT_EQ(capture.finish(), "tessera: UserDefault: " + legacyFile() +
+                                    " is not a regular file; no settings are taken from it\n");
+    EXPECT_TRUE(exists(legacyFile()));
 }
 
 TEST_F(UserDefaultTest, ALegacyValueReplacesOneAlreadyStored) {

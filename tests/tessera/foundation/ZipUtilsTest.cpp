@@ -205,6 +205,110 @@ TEST(ZipUtils, RefusesBrokenStreamsWithALoggedError) {
     }
 }
 
+// Used to give the first member alone, as if it were all.
+TEST(ZipUtils, GzipMembersOneAfterAnotherAreJoinedAndOtherBytesAfterOneRefused) {
+    const Bytes first = bytesOf("the first member, ");
+    const Bytes second = sampleText(300 * 1024);
+    Bytes members = gzipStream(first);
+    const Bytes secondMember = gzipStream(second);
+    members.insert(members.end(), secondMember.begin(), secondMember.end());
+    Bytes joined = first;
+    joined.insert(joined.end(), second.begin(), second.end());
+    for (ssize_t hint : {ssize_t{1}, ssize_t{0}}) {
+        SCOPED_TRACE(hint);
+        Output output;
+        const ssize_t length = ZipUtils::inflateMemoryWithHint(
+            members.data(), static_cast<ssize_t>(members.size()), &output.bytes, hint);
+        ASSERT_EQ(length, static_cast<ssize_t>(joined.size()));
+        EXPECT_EQ(output.contents(length), joined);
+    }
+
+    Bytes followed = gzipStream(first);
+    followed.push_back('x');
+    StdoutCapture capture;
+    Output output;
+    EXPECT_EQ(ZipUtils::inflateMemory(followed.data(), static_cast<ssize_t>(followed.size()), &output.bytes),
+              0);
+    EXPECT_EQ(output.bytes, nullptr);
+    EXPECT_EQ(capture.finish(), "tessera: ZipUtils: cannot inflate: bytes follow the end of the gzip data\n");
+}
+
+// A gzip stream of `mebibytes` MiB of zeros in about a thousandth of that:
+// one block of a MiB, flushed so that it can be repeated, then the end. Its
+// trailer is not right, but a reader that stops in time never gets there.
+Bytes gzipBomb(size_t mebibytes) {
+    constexpr size_t kMebibyte = 1024 * 1024;
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    const Bytes zeros(kMebibyte, 0);
+    Bytes block(deflateBound(&stream, kMebibyte) + 16);
+    stream.next_in = const_cast<unsigned char*>(zeros.data());
+    stream.avail_in = static_cast<uInt>(zeros.size());
+    stream.next_out = block.data();
+    stream.avail_out = static_cast<uInt>(block.size());
+    EXPECT_EQ(deflate(&stream, Z_FULL_FLUSH), Z_OK);
+    block.resize(block.size() - stream.avail_out);
+    unsigned char end[16];
+    stream.next_out = end;
+    stream.avail_out = sizeof end;
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    const size_t endLength = sizeof end - stream.avail_out;
+    deflateEnd(&stream);
+
+    Bytes bomb = {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3};
+    for (size_t copy = 0; copy < mebibytes; ++copy) {
+        bomb.insert(bomb.end(), block.begin(), block.end());
+    }
+    bomb.insert(bomb.end(), end, end + endLength);
+    bomb.insert(bomb.end(), 8, 0);
+    return bomb;
+}
+
+// Inflating used to go on until the data ended or memory ran out.
+TEST(ZipUtils, InflationStopsAtTheLimitItIsGiven) {
+    constexpr ssize_t kLimit = 1024 * 1024;
+    const Bytes bomb = gzipBomb(1024);
+    StdoutCapture capture;
+    Output output;
+    EXPECT_EQ(ZipUtils::inflateMemoryWithHint(bomb.data(), static_cast<ssize_t>(bomb.size()), &output.bytes,
+                                              0, kLimit),
+              0);
+    EXPECT_EQ(output.bytes, nullptr);
+    EXPECT_EQ(capture.finish(),
+              "tessera: ZipUtils: cannot inflate: the data inflates to more than the 1048576 bytes allowed; "
+              "stopped there\n");
+
+    const Bytes exact = gzipStream(Bytes(kLimit, 7));
+    Output whole;
+    EXPECT_EQ(ZipUtils::inflateMemoryWithHint(exact.data(), static_cast<ssize_t>(exact.size()), &whole.bytes,
+                                              1, kLimit),
+              kLimit);
+
+    Bytes container = plainContainer(Bytes(kLimit + 1, 7));
+    StdoutCapture containerCapture;
+    Output unwrapped;
+    EXPECT_EQ(ZipUtils::inflateTEZBuffer(container.data(), static_cast<ssize_t>(container.size()),
+                                         &unwrapped.bytes, kLimit),
+              -1);
+    EXPECT_NE(containerCapture.finish().find("the stated length is more than allowed"), std::string::npos);
+}
+
+TEST(ZipUtils, TheStartOfAStreamCanBeReadAlone) {
+    const Bytes bomb = gzipBomb(1024);
+    unsigned char start[64];
+    std::memset(start, 0xAA, sizeof start);
+    EXPECT_EQ(ZipUtils::inflateMemoryStart(bomb.data(), static_cast<ssize_t>(bomb.size()), start, 64), 64);
+    EXPECT_TRUE(std::all_of(start, start + 64, [](unsigned char byte) { return byte == 0; }));
+
+    const Bytes shortStream = gzipStream(bytesOf("short"));
+    EXPECT_EQ(
+        ZipUtils::inflateMemoryStart(shortStream.data(), static_cast<ssize_t>(shortStream.size()), start, 64),
+        5);
+    EXPECT_EQ(std::string(start, start + 5), "short");
+    const Bytes text = bytesOf("not compressed at all");
+    EXPECT_EQ(ZipUtils::inflateMemoryStart(text.data(), static_cast<ssize_t>(text.size()), start, 64), -1);
+}
+
 TEST(ZipUtils, UnwrapsPlainContainersUpToVersion2) {
     const Bytes contents[] = {Bytes{}, bytesOf("x"), sampleText(70000)};
     for (const Bytes& content : contents) {
