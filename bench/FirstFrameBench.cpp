@@ -22,6 +22,7 @@
 
 #include "game/AppDelegate.h"
 #include "host/app/Platform.h"
+#include "host/app/ServiceSettings.h"
 #include "host/headless/HeadlessBackend.h"
 #include "host/storage/StateDirectory.h"
 #include "proj.ios_mac/ios/AppController.h"
@@ -83,7 +84,8 @@ int main() {
 
     host::Platform platform(std::make_unique<host::HeadlessBackend>(host::HeadlessBackend::Options{}),
                             host::DeviceProfile::fourInchPhone());
-    platform.setServices(host::Services::local(host::stateDirectory()));
+    platform.setServices(host::Services::local(host::stateDirectory(), "tessera"));
+    platform.setSettings(host::ServiceSettings::load());
     AppController controller;
     endStage("platform", stageStart);
 
