@@ -24,11 +24,6 @@ namespace tessera {
 namespace {
 
 constexpr size_t kBatchedCommandsReserve = 64;
-constexpr int kIndicesPerQuad = 6;
-
-const GLvoid* bufferOffset(size_t bytes) {
-    return reinterpret_cast<const GLvoid*>(bytes);
-}
 
 bool usesVAO() {
     return Configuration::getInstance()->supportsShareableVAO();
@@ -132,44 +127,12 @@ void Renderer::setupIndices() {
 }
 
 void Renderer::setupBuffer() {
-    if (usesVAO()) {
-        setupVBOAndVAO();
-    } else {
-        glGenBuffers(2, _buffersVBO);
-        setupVBO();
-    }
-}
-
-void Renderer::setupVBOAndVAO() {
-    glExtensions().genVertexArrays(1, &_quadVAO);
-    GL::bindVAO(_quadVAO);
-
     glGenBuffers(2, _buffersVBO);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(_quads), _quads, GL_DYNAMIC_DRAW);
-    // Directly, not through the state cache: these belong to the VAO.
-    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
-    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
-    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
-    setQuadVertexAttribPointers();
-
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_indices), _indices, GL_STATIC_DRAW);
-
-    GL::bindVAO(0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-}
-
-void Renderer::setupVBO() {
-    GL::bindVAO(0);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(_quads), _quads, GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(_indices), _indices, GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    if (usesVAO()) {
+        _quadVAO = makeQuadVertexArray(_buffersVBO, _quads, _indices, VBO_SIZE);
+    } else {
+        fillQuadBuffers(_buffersVBO, _quads, _indices, VBO_SIZE);
+    }
 }
 
 void Renderer::render() {

@@ -87,8 +87,6 @@ private:
 
     void setupIndices();
     void setupBuffer();
-    void setupVBOAndVAO();
-    void setupVBO();
 
     void visitRenderQueue(int32_t groupID);
     void visitCommand(RenderCommand* command);

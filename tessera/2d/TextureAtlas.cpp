@@ -22,13 +22,8 @@ namespace tessera {
 
 namespace {
 
-constexpr int kIndicesPerQuad = 6;
 constexpr size_t kQuadBytes = sizeof(V3F_C4B_T2F_Quad);
 constexpr size_t kQuadIndexBytes = kIndicesPerQuad * sizeof(GLushort);
-
-const GLvoid* bufferOffset(size_t bytes) {
-    return reinterpret_cast<const GLvoid*>(bytes);
-}
 
 bool isCapacity(int capacity) {
     return capacity >= 0 && capacity <= TextureAtlas::kMaxCapacity;
@@ -78,11 +73,11 @@ bool TextureAtlas::initWithTexture(Texture2D* texture, int capacity) {
         return false;
     }
     setupIndices();
+    glGenBuffers(2, _buffersVBO);
     if (Configuration::getInstance()->supportsShareableVAO()) {
-        setupVBOAndVAO();
+        _VAOname = makeQuadVertexArray(_buffersVBO, _quads, _indices, _capacity);
     } else {
-        glGenBuffers(2, _buffersVBO);
-        mapBuffers();
+        fillQuadBuffers(_buffersVBO, _quads, _indices, _capacity);
     }
     markDirty();
     return true;
@@ -103,40 +98,6 @@ void TextureAtlas::setTexture(Texture2D* texture) {
 
 void TextureAtlas::setupIndices() {
     fillQuadIndices(_indices, _capacity);
-}
-
-void TextureAtlas::setupVBOAndVAO() {
-    glExtensions().genVertexArrays(1, &_VAOname);
-    GL::bindVAO(_VAOname);
-    glGenBuffers(2, _buffersVBO);
-
-    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kQuadBytes * _capacity), _quads, GL_DYNAMIC_DRAW);
-    // Directly, not through the state cache: these belong to the VAO.
-    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
-    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
-    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
-    setQuadVertexAttribPointers();
-
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(kQuadIndexBytes * _capacity), _indices,
-                 GL_STATIC_DRAW);
-
-    GL::bindVAO(0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-}
-
-void TextureAtlas::mapBuffers() {
-    GL::bindVAO(0);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kQuadBytes * _capacity), _quads, GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(kQuadIndexBytes * _capacity), _indices,
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 void TextureAtlas::markDirty() {
@@ -216,7 +177,7 @@ bool TextureAtlas::resizeCapacity(int newCapacity) {
         std::fill(&_quads[oldCapacity], &_quads[newCapacity], V3F_C4B_T2F_Quad{});
     }
     setupIndices();
-    mapBuffers();
+    fillQuadBuffers(_buffersVBO, _quads, _indices, _capacity);
     markDirty();
     return true;
 }

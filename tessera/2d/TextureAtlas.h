@@ -58,8 +58,6 @@ private:
     // Leaves the atlas empty, without room.
     void freeArrays();
     void setupIndices();
-    void setupVBOAndVAO();
-    void mapBuffers();
     void markDirty();
     void uploadQuads(int count);
 
