@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "ImageFixtures.h"
+#include "support/RefPtr.h"
 #include "support/StdoutCapture.h"
 #include "tessera/foundation/FileUtils.h"
 
@@ -27,10 +27,7 @@ using tessera::Image;
 using PixelFormat = tessera::Texture2D::PixelFormat;
 using testing_support::StdoutCapture;
 
-struct ReleaseRef {
-    void operator()(tessera::Ref* ref) const { ref->release(); }
-};
-using ImagePtr = std::unique_ptr<Image, ReleaseRef>;
+using ImagePtr = testing_support::RefPtr<Image>;
 
 struct Decoded {
     ImagePtr image;

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "support/RefPtr.h"
 #include "support/StdoutCapture.h"
 #include "support/gl/GLFixture.h"
 #include "tessera/2d/Image.h"
@@ -22,13 +22,8 @@ using tessera::LabelAtlas;
 using tessera::Texture2D;
 using testing_support::colourNear;
 using testing_support::pixelAt;
+using testing_support::RefPtr;
 using testing_support::StdoutCapture;
-
-struct ReleaseRef {
-    void operator()(tessera::Ref* ref) const { ref->release(); }
-};
-template <class T>
-using RefPtr = std::unique_ptr<T, ReleaseRef>;
 
 // Ten cells of 16 x 32 in one row, cell i of grey 20 i + 20.
 constexpr int kCellWidth = 16;

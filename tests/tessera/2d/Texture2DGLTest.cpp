@@ -5,11 +5,11 @@
 #include <deque>
 #include <functional>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "ImageFixtures.h"
+#include "support/RefPtr.h"
 #include "support/StdoutCapture.h"
 #include "support/gl/GLFixture.h"
 #include "tessera/2d/GLProgram.h"
@@ -36,11 +36,8 @@ using testing_support::colourNear;
 using testing_support::pixelAt;
 using testing_support::StdoutCapture;
 
-struct ReleaseRef {
-    void operator()(tessera::Ref* ref) const { ref->release(); }
-};
-using ImagePtr = std::unique_ptr<Image, ReleaseRef>;
-using TexturePtr = std::unique_ptr<Texture2D, ReleaseRef>;
+using ImagePtr = testing_support::RefPtr<Image>;
+using TexturePtr = testing_support::RefPtr<Texture2D>;
 
 ImagePtr rawImage(int width, int height, const Bytes& rgba, bool premultiplied = false) {
     ImagePtr image(new Image());

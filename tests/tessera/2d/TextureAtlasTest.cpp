@@ -4,10 +4,10 @@
 
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "support/RefPtr.h"
 #include "support/StdoutCapture.h"
 #include "support/gl/GLCallCounter.h"
 #include "support/gl/GLFixture.h"
@@ -29,13 +29,8 @@ using testing_support::colourNear;
 using testing_support::GLCall;
 using testing_support::GLCallCounter;
 using testing_support::pixelAt;
+using testing_support::RefPtr;
 using testing_support::StdoutCapture;
-
-struct ReleaseRef {
-    void operator()(tessera::Ref* ref) const { ref->release(); }
-};
-template <class T>
-using RefPtr = std::unique_ptr<T, ReleaseRef>;
 
 const Color4B kRed(255, 0, 0, 255);
 const Color4B kGreen(0, 255, 0, 255);

@@ -7,12 +7,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ImageFixtures.h"
+#include "support/RefPtr.h"
 #include "support/StdoutCapture.h"
 #include "support/gl/GLFixture.h"
 #include "tessera/2d/Image.h"
@@ -28,10 +28,7 @@ using tessera::Texture2D;
 using tessera::TextureCache;
 using testing_support::StdoutCapture;
 
-struct ReleaseRef {
-    void operator()(tessera::Ref* ref) const { ref->release(); }
-};
-using ImagePtr = std::unique_ptr<Image, ReleaseRef>;
+using ImagePtr = testing_support::RefPtr<Image>;
 
 ImagePtr rawImage(int width, int height, unsigned char value) {
     const Bytes rgba(static_cast<size_t>(width) * height * 4, value);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "ImageFixtures.h"
 #include "TextureFileFixtures.h"
+#include "support/RefPtr.h"
 #include "support/StdoutCapture.h"
 #include "tessera/2d/Image.h"
 #include "tessera/foundation/Configuration.h"
@@ -32,10 +32,7 @@ const Bytes kThirdBlock = colourBlock(0xF800, 0x001F, 0xAAAAAAAA);
 // Individual ETC1 halves: red (255, 2, 2) on the left, blue (2, 2, 255) on the right.
 const Bytes kEtcBlock = {0xF0, 0x00, 0x0F, 0x00, 0, 0, 0, 0};
 
-struct ReleaseRef {
-    void operator()(tessera::Ref* ref) const { ref->release(); }
-};
-using ImagePtr = std::unique_ptr<Image, ReleaseRef>;
+using ImagePtr = testing_support::RefPtr<Image>;
 
 struct Read {
     ImagePtr image;
