@@ -218,11 +218,18 @@ bool Image::isCompressed() const {
     return entry != formats.end() && entry->second.compressed;
 }
 
+bool Image::sidesFit(const char* reader, uint64_t width, uint64_t height) {
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
+        log("%s: refusing an image of %llu x %llu pixels (each side must be 1 to %d)", reader,
+            static_cast<unsigned long long>(width), static_cast<unsigned long long>(height), kMaxSide);
+        return false;
+    }
+    return true;
+}
+
 bool Image::allocatePixels(const char* decoder, uint64_t width, uint64_t height, uint64_t bytesPerPixel) {
     freePixels();
-    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
-        log("%s: refusing an image of %llu x %llu pixels (each side must be 1 to %d)", decoder,
-            static_cast<unsigned long long>(width), static_cast<unsigned long long>(height), kMaxSide);
+    if (!sidesFit(decoder, width, height)) {
         return false;
     }
     const uint64_t length = width * height * bytesPerPixel;

@@ -8,15 +8,6 @@
 
 namespace tessera {
 
-bool Image::sidesFit(const char* reader, uint64_t width, uint64_t height) {
-    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
-        log("%s: refusing an image of %llu x %llu pixels (each side must be 1 to %d)", reader,
-            static_cast<unsigned long long>(width), static_cast<unsigned long long>(height), kMaxSide);
-        return false;
-    }
-    return true;
-}
-
 bool Image::allocateLevels(const char* reader, const std::vector<FileLevel>& levels, uint64_t totalLength) {
     freePixels();
     if (levels.empty()) {
