@@ -104,12 +104,12 @@ private:
         int height;
     };
     // Where the levels of a block file lie: from `offset` on, width x height
-    // halved down to 1 x 1, at most `levelCount` of them; with `sizedLevels`
-    // each level follows its 32-bit size.
+    // halved down to 1 x 1, as many as the file's `mipmapCount` (0 counts as
+    // 1) up to kMaxMipmaps; with `sizedLevels` each level follows its 32-bit size.
     struct BlockLevels {
         uint32_t width;
         uint32_t height;
-        uint64_t levelCount;
+        uint32_t mipmapCount;
         size_t bytesPerBlock;
         uint64_t offset;
         bool sizedLevels;
@@ -144,6 +144,12 @@ private:
     static bool findPvrLevels(const char* reader, Texture2D::PixelFormat format, uint64_t width,
                               uint64_t height, uint64_t offset, uint64_t end, uint64_t levelCount,
                               bool fillToEnd, std::vector<FileLevel>* levels);
+    // The levels of a DDS or KTX file that `layout` places, taken as
+    // takeBlockLevels takes them, decoded to RGBA8888. False, logged, for
+    // sides outside 1..kMaxSide or levels the file does not hold.
+    bool takeBlockFile(const char* reader, const unsigned char* file, ssize_t fileLength,
+                       const BlockLevels& layout, bool gpuTakesBlocks, Texture2D::PixelFormat blockFormat,
+                       const LevelDecoder& decoder);
     // The blocks as they are where the GPU takes them, else decoded.
     bool takeBlockLevels(const char* reader, const unsigned char* file, const std::vector<FileLevel>& levels,
                          bool gpuTakesBlocks, Texture2D::PixelFormat blockFormat,

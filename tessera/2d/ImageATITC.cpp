@@ -1,6 +1,4 @@
-#include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "tessera/2d/ATITCDecoder.h"
 #include "tessera/2d/Image.h"
@@ -68,29 +66,18 @@ bool Image::initWithATITCData(const unsigned char* data, ssize_t dataLength) {
         log("%s: internal format 0x%04X is no ATC format", kReader, internalFormat);
         return false;
     }
-    const uint32_t width = littleEndian32(data + kWidthOffset);
-    const uint32_t height = littleEndian32(data + kHeightOffset);
-    if (!sidesFit(kReader, width, height)) {
-        return false;
-    }
-    const uint64_t levelCount =
-        std::min<uint64_t>(std::max<uint32_t>(littleEndian32(data + kMipmapCountOffset), 1), kMaxMipmaps);
-    std::vector<FileLevel> levels;
-    const BlockLevels layout = {width,
-                                height,
-                                levelCount,
+    const BlockLevels layout = {littleEndian32(data + kWidthOffset),
+                                littleEndian32(data + kHeightOffset),
+                                littleEndian32(data + kMipmapCountOffset),
                                 atitcBytesPerBlock(encoding->kind),
                                 kHeaderLength + littleEndian32(data + kKeyValueLengthOffset),
                                 true};
-    if (!findBlockLevels(kReader, data, dataLength, layout, &levels)) {
-        return false;
-    }
     const ATITCKind kind = encoding->kind;
-    return takeBlockLevels(kReader, data, levels, Configuration::getInstance()->supportsATITC(),
-                           encoding->format, PixelFormat::RGBA8888,
-                           [kind](const unsigned char* blocks, unsigned char* pixels, int w, int h) {
-                               atitcDecode(blocks, pixels, w, h, kind);
-                           });
+    return takeBlockFile(kReader, data, dataLength, layout, Configuration::getInstance()->supportsATITC(),
+                         encoding->format,
+                         [kind](const unsigned char* blocks, unsigned char* pixels, int w, int h) {
+                             atitcDecode(blocks, pixels, w, h, kind);
+                         });
 }
 
 }  // namespace tessera

@@ -1,6 +1,4 @@
-#include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "tessera/2d/Image.h"
 #include "tessera/2d/S3TCDecoder.h"
@@ -58,25 +56,18 @@ bool Image::initWithS3TCData(const unsigned char* data, ssize_t dataLength) {
         log("%s: the blocks are not DXT1, DXT3 or DXT5", kReader);
         return false;
     }
-    const uint32_t width = littleEndian32(data + kWidthOffset);
-    const uint32_t height = littleEndian32(data + kHeightOffset);
-    if (!sidesFit(kReader, width, height)) {
-        return false;
-    }
-    const uint64_t levelCount =
-        std::min<uint64_t>(std::max<uint32_t>(littleEndian32(data + kMipmapCountOffset), 1), kMaxMipmaps);
-    std::vector<FileLevel> levels;
-    const BlockLevels layout = {width,         height, levelCount, s3tcBytesPerBlock(encoding->kind),
-                                kHeaderLength, false};
-    if (!findBlockLevels(kReader, data, dataLength, layout, &levels)) {
-        return false;
-    }
+    const BlockLevels layout = {littleEndian32(data + kWidthOffset),
+                                littleEndian32(data + kHeightOffset),
+                                littleEndian32(data + kMipmapCountOffset),
+                                s3tcBytesPerBlock(encoding->kind),
+                                kHeaderLength,
+                                false};
     const S3TCKind kind = encoding->kind;
-    return takeBlockLevels(kReader, data, levels, Configuration::getInstance()->supportsS3TC(),
-                           encoding->format, PixelFormat::RGBA8888,
-                           [kind](const unsigned char* blocks, unsigned char* pixels, int w, int h) {
-                               s3tcDecode(blocks, pixels, w, h, kind);
-                           });
+    return takeBlockFile(kReader, data, dataLength, layout, Configuration::getInstance()->supportsS3TC(),
+                         encoding->format,
+                         [kind](const unsigned char* blocks, unsigned char* pixels, int w, int h) {
+                             s3tcDecode(blocks, pixels, w, h, kind);
+                         });
 }
 
 }  // namespace tessera

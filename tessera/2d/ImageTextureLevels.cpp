@@ -79,7 +79,8 @@ bool Image::findBlockLevels(const char* reader, const unsigned char* file, ssize
     uint64_t offset = layout.offset;
     uint32_t width = layout.width;
     uint32_t height = layout.height;
-    while (levels->size() < layout.levelCount && (width > 0 || height > 0)) {
+    const uint64_t levelCount = std::clamp<uint64_t>(layout.mipmapCount, 1, kMaxMipmaps);
+    while (levels->size() < levelCount && (width > 0 || height > 0)) {
         const int sideX = static_cast<int>(std::max<uint32_t>(width, 1));
         const int sideY = static_cast<int>(std::max<uint32_t>(height, 1));
         const uint64_t length = texture_blocks::blocksBytes(sideX, sideY, layout.bytesPerBlock);
@@ -102,6 +103,18 @@ bool Image::findBlockLevels(const char* reader, const unsigned char* file, ssize
         height /= 2;
     }
     return true;
+}
+
+bool Image::takeBlockFile(const char* reader, const unsigned char* file, ssize_t fileLength,
+                          const BlockLevels& layout, bool gpuTakesBlocks, Texture2D::PixelFormat blockFormat,
+                          const LevelDecoder& decoder) {
+    if (!sidesFit(reader, layout.width, layout.height)) {
+        return false;
+    }
+    std::vector<FileLevel> levels;
+    return findBlockLevels(reader, file, fileLength, layout, &levels) &&
+           takeBlockLevels(reader, file, levels, gpuTakesBlocks, blockFormat,
+                           Texture2D::PixelFormat::RGBA8888, decoder);
 }
 
 bool Image::takeBlockLevels(const char* reader, const unsigned char* file,
