@@ -26,15 +26,18 @@ ALenum formatOf(const host::DecodedAudio& audio) {
                                (audio.bitsPerSample == 16 ? 1 : 0));
 }
 
-bool finishDecoding(bool decoded, const std::string& path, const std::string& error,
-                    host::DecodedAudio* audio, OpenALAudioData* data) {
-    if (!decoded) {
+using AudioFileReading = bool (*)(const std::string& path, host::DecodedAudio* audio, std::string* error);
+
+bool loadWith(AudioFileReading read, const std::string& path, OpenALAudioData* data) {
+    host::DecodedAudio audio;
+    std::string error;
+    if (!read(path, &audio, &error)) {
         host::platformLog("TASoundEngine: cannot load %s: %s", path.c_str(), error.c_str());
         return false;
     }
-    data->format = formatOf(*audio);
-    data->frequency = audio->sampleRate;
-    data->bytes = std::move(audio->bytes);
+    data->format = formatOf(audio);
+    data->frequency = audio.sampleRate;
+    data->bytes = std::move(audio.bytes);
     return true;
 }
 
@@ -46,17 +49,11 @@ bool loadOpenALAudioData(const std::string& path, OpenALAudioData* data) {
 }
 
 bool loadPcmAudioFileData(const std::string& path, OpenALAudioData* data) {
-    host::DecodedAudio audio;
-    std::string error;
-    const bool decoded = host::readPcmAudioFile(path, &audio, &error);
-    return finishDecoding(decoded, path, error, &audio, data);
+    return loadWith(&host::readPcmAudioFile, path, data);
 }
 
 bool loadConvertedAudioFileData(const std::string& path, OpenALAudioData* data) {
-    host::DecodedAudio audio;
-    std::string error;
-    const bool decoded = host::readConvertedAudioFile(path, &audio, &error);
-    return finishDecoding(decoded, path, error, &audio, data);
+    return loadWith(&host::readConvertedAudioFile, path, data);
 }
 
 void setOpenALMixerOutputRate(float rate) {
