@@ -422,7 +422,7 @@ void TASoundEngine::growBuffersToHold(int soundId) {
 
 bool TASoundEngine::unloadBuffer(int soundId) {
     std::lock_guard<std::recursive_mutex> lock(_bufferMutex);
-    if (soundId < 0 || soundId >= static_cast<int>(_buffers.size())) {
+    if (!holdsSoundId(soundId)) {
         return false;
     }
     BufferInfo& buffer = _buffers[soundId];
@@ -453,9 +453,12 @@ bool TASoundEngine::unloadBuffer(int soundId) {
     return true;
 }
 
+bool TASoundEngine::holdsSoundId(int soundId) const {
+    return soundId >= 0 && soundId < static_cast<int>(_buffers.size());
+}
+
 bool TASoundEngine::isLoaded(int soundId) const {
-    return soundId >= 0 && soundId < static_cast<int>(_buffers.size()) &&
-           _buffers[soundId].bufferState == kBufferLoaded;
+    return holdsSoundId(soundId) && _buffers[soundId].bufferState == kBufferLoaded;
 }
 
 bool TASoundEngine::validateBufferId(int soundId) {
@@ -571,7 +574,7 @@ TASoundSource* TASoundEngine::soundSourceForSound(int soundId, int sourceGroupId
 bool TASoundEngine::soundSourceAttachToBuffer(TASoundSource* soundSource, int soundId) {
     std::lock_guard<std::recursive_mutex> lock(_bufferMutex);
     // An id outside the table has no buffer to attach.
-    if (soundId < 0 || soundId >= static_cast<int>(_buffers.size())) {
+    if (!holdsSoundId(soundId)) {
         return false;
     }
     SourceInfo& source = _sources[soundSource->sourceIndex()];

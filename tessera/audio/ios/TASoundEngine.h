@@ -147,6 +147,7 @@ private:
     void closeOpenAL();
 
     // With the buffer table locked.
+    bool holdsSoundId(int soundId) const;
     bool isLoaded(int soundId) const;
     void growBuffersToHold(int soundId);
     void setLastError(ALenum error) { _lastErrorCode.store(static_cast<int>(error)); }
