@@ -2,22 +2,15 @@
 
 #include "host/app/NotificationCenter.h"
 #include "tessera/audio/ios/TAAudioNotifications.h"
-#include "tessera/audio/ios/TABufferLoadRequest.h"
 #include "tessera/audio/ios/TASoundEngine.h"
 
 namespace TesseraAudio {
 
 TAAsynchBufferLoader::TAAsynchBufferLoader(const std::vector<TABufferLoadRequest*>& loadRequests,
                                            TASoundEngine* soundEngine)
-    : _loadRequests(loadRequests), _soundEngine(soundEngine) {
-    for (TABufferLoadRequest* request : _loadRequests) {
-        request->retain();
-    }
-}
-
-TAAsynchBufferLoader::~TAAsynchBufferLoader() {
-    for (TABufferLoadRequest* request : _loadRequests) {
-        request->release();
+    : _soundEngine(soundEngine) {
+    for (TABufferLoadRequest* request : loadRequests) {
+        _loadRequests.pushBack(request);
     }
 }
 

@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include "tessera/audio/ios/TABufferLoadRequest.h"
+#include "tessera/foundation/RefVector.h"
+
 namespace TesseraAudio {
 
-class TABufferLoadRequest;
 class TASoundEngine;
 
 // Loads a batch of files into the engine's buffers, in order, on the thread
@@ -15,14 +17,13 @@ class TASoundEngine;
 class TAAsynchBufferLoader {
 public:
     TAAsynchBufferLoader(const std::vector<TABufferLoadRequest*>& loadRequests, TASoundEngine* soundEngine);
-    ~TAAsynchBufferLoader();
     TAAsynchBufferLoader(const TAAsynchBufferLoader&) = delete;
     TAAsynchBufferLoader& operator=(const TAAsynchBufferLoader&) = delete;
 
     void main();
 
 private:
-    const std::vector<TABufferLoadRequest*> _loadRequests;
+    tessera::RefVector<TABufferLoadRequest> _loadRequests;
     TASoundEngine* const _soundEngine;
 };
 

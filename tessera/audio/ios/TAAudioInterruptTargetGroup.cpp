@@ -1,7 +1,5 @@
 #include "tessera/audio/ios/TAAudioInterruptTargetGroup.h"
 
-#include <algorithm>
-
 namespace TesseraAudio {
 
 namespace {
@@ -12,25 +10,14 @@ TAAudioInterruptTargetGroup::TAAudioInterruptTargetGroup() {
     _children.reserve(kInitialCapacity);
 }
 
-TAAudioInterruptTargetGroup::~TAAudioInterruptTargetGroup() {
-    for (TAAudioInterruptProtocol* child : _children) {
-        child->release();
-    }
-}
-
 void TAAudioInterruptTargetGroup::addAudioInterruptTarget(TAAudioInterruptProtocol* target) {
     target->setMute(_mute);
     target->setEnabled(_enabled);
-    target->retain();
-    _children.push_back(target);
+    _children.pushBack(target);
 }
 
 void TAAudioInterruptTargetGroup::removeAudioInterruptTarget(TAAudioInterruptProtocol* target) {
-    const auto found = std::find(_children.begin(), _children.end(), target);
-    if (found != _children.end()) {
-        _children.erase(found);
-        target->release();
-    }
+    _children.eraseObject(target);
 }
 
 void TAAudioInterruptTargetGroup::setMute(bool muted) {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include "tessera/audio/ios/TAAudioInterruptProtocol.h"
+#include "tessera/foundation/RefVector.h"
 
 namespace TesseraAudio {
 
@@ -11,7 +10,6 @@ namespace TesseraAudio {
 class TAAudioInterruptTargetGroup : public TAAudioInterruptProtocol {
 public:
     TAAudioInterruptTargetGroup();
-    ~TAAudioInterruptTargetGroup() override;
 
     void addAudioInterruptTarget(TAAudioInterruptProtocol* target);
     // That very object.
@@ -25,7 +23,7 @@ public:
 private:
     bool _mute = false;
     bool _enabled = true;
-    std::vector<TAAudioInterruptProtocol*> _children;
+    tessera::RefVector<TAAudioInterruptProtocol> _children;
 };
 
 }  // namespace TesseraAudio
