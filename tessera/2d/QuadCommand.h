@@ -44,8 +44,7 @@ public:
     // blend pairs outside the four known ones), so the inputs are compared too.
     bool hasSameMaterialAs(const QuadCommand& other) const {
         return _materialID == other._materialID && _textureID == other._textureID &&
-               _shader == other._shader && _blendType.src == other._blendType.src &&
-               _blendType.dst == other._blendType.dst;
+               _shader == other._shader && sameBlend(_blendType, other._blendType);
     }
 
     uint32_t getMaterialID() const { return _materialID; }
