@@ -7,10 +7,6 @@ namespace host {
 
 namespace {
 
-JsonLine eventLine(const char* event) {
-    return JsonLine().add("time", serviceTime()).add("event", event);
-}
-
 class LocalAdIconListView : public AdIconListView, public std::enable_shared_from_this<LocalAdIconListView> {
 public:
     explicit LocalAdIconListView(AdViewCallbacks callbacks) : _callbacks(std::move(callbacks)) {}
@@ -49,7 +45,7 @@ LocalAdNetworkClient::LocalAdNetworkClient(std::string logPath) : _logPath(std::
 
 void LocalAdNetworkClient::sendLaunchEvent(LaunchReply onSuccess, ErrorReply onError) {
     std::string error;
-    if (record(eventLine("launch").str(), &error)) {
+    if (record(serviceEventLine("launch").str(), &error)) {
         onSuccess(false, "");
     } else {
         onError(error);
@@ -58,7 +54,7 @@ void LocalAdNetworkClient::sendLaunchEvent(LaunchReply onSuccess, ErrorReply onE
 
 void LocalAdNetworkClient::sendResumeEvent(SuccessReply onSuccess, ErrorReply onError) {
     std::string error;
-    if (record(eventLine("resume").str(), &error)) {
+    if (record(serviceEventLine("resume").str(), &error)) {
         onSuccess();
     } else {
         onError(error);
@@ -69,7 +65,8 @@ void LocalAdNetworkClient::sendEvent(const std::string& eventId,
                                      const std::map<std::string, std::string>& payload,
                                      SuccessReply onSuccess, ErrorReply onError) {
     std::string error;
-    if (record(eventLine("custom").add("id", eventId).add("payload", textsObject(payload)).str(), &error)) {
+    if (record(serviceEventLine("custom").add("id", eventId).add("payload", textsObject(payload)).str(),
+               &error)) {
         onSuccess();
     } else {
         onError(error);
