@@ -44,33 +44,19 @@ private:
 LocalAdNetworkClient::LocalAdNetworkClient(std::string logPath) : _logPath(std::move(logPath)) {}
 
 void LocalAdNetworkClient::sendLaunchEvent(LaunchReply onSuccess, ErrorReply onError) {
-    std::string error;
-    if (record(serviceEventLine("launch").str(), &error)) {
-        onSuccess(false, "");
-    } else {
-        onError(error);
-    }
+    const SuccessReply withNoPage = [&onSuccess] { onSuccess(false, ""); };
+    record(serviceEventLine("launch"), withNoPage, onError);
 }
 
 void LocalAdNetworkClient::sendResumeEvent(SuccessReply onSuccess, ErrorReply onError) {
-    std::string error;
-    if (record(serviceEventLine("resume").str(), &error)) {
-        onSuccess();
-    } else {
-        onError(error);
-    }
+    record(serviceEventLine("resume"), onSuccess, onError);
 }
 
 void LocalAdNetworkClient::sendEvent(const std::string& eventId,
                                      const std::map<std::string, std::string>& payload,
                                      SuccessReply onSuccess, ErrorReply onError) {
-    std::string error;
-    if (record(serviceEventLine("custom").add("id", eventId).add("payload", textsObject(payload)).str(),
-               &error)) {
-        onSuccess();
-    } else {
-        onError(error);
-    }
+    record(serviceEventLine("custom").add("id", eventId).add("payload", textsObject(payload)), onSuccess,
+           onError);
 }
 
 std::shared_ptr<AdIconListView> LocalAdNetworkClient::createIconListView(int frameId,
@@ -85,8 +71,14 @@ std::shared_ptr<AdPopupDialog> LocalAdNetworkClient::createPopupDialog(int frame
     return std::make_shared<LocalAdPopupDialog>(std::move(callbacks));
 }
 
-bool LocalAdNetworkClient::record(const std::string& line, std::string* error) {
-    return appendLine(_logPath, line, error);
+void LocalAdNetworkClient::record(const JsonLine& line, const SuccessReply& onSuccess,
+                                  const ErrorReply& onError) {
+    std::string error;
+    if (appendLine(_logPath, line.str(), &error)) {
+        onSuccess();
+    } else {
+        onError(error);
+    }
 }
 
 }  // namespace host
