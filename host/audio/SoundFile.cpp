@@ -1,11 +1,8 @@
 #include "host/audio/SoundFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
+#include "host/storage/RegularFile.h"
 
 namespace host {
 
@@ -14,16 +11,7 @@ constexpr int kMaxChannels = 2;
 }  // namespace
 
 SoundFile::SoundFile(const std::string& path, std::string* error) {
-    // Non-blocking, so that opening a FIFO returns at once instead of
-    // waiting for a writer.
-    _descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (_descriptor < 0) {
-        *error = std::strerror(errno);
-        return;
-    }
-    struct stat status {};
-    if (::fstat(_descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        *error = "not a regular file";
+    if (openRegularFile(path, &_descriptor, error) != FileRead::Read) {
         return;
     }
     _file = sf_open_fd(_descriptor, SFM_READ, &_info, SF_FALSE);

@@ -1,16 +1,13 @@
 #include "host/headless/Script.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "host/log/PrintableText.h"
+#include "host/storage/RegularFile.h"
 
 namespace host {
 
@@ -299,19 +296,13 @@ bool Script::parse(const std::string& text, const std::string& source, Script* s
 
 bool Script::load(const std::string& path, Script* script, std::string* error) {
     // A folder would read as an empty script, and a pipe would wait for a writer.
-    struct stat status;
-    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        *error = "cannot read the script " + printableText(path) + ": not a regular file";
+    std::string text;
+    std::string problem;
+    if (readRegularFile(path, kAnyFileSize, &text, &problem) != FileRead::Read) {
+        *error = "cannot read the script " + printableText(path) + ": " + problem;
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = "cannot read the script " + printableText(path) + ": " + std::strerror(errno);
-        return false;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse(text.str(), path, script, error);
+    return parse(text, path, script, error);
 }
 
 }  // namespace host

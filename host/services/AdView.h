@@ -11,8 +11,6 @@ namespace host {
 struct AdViewCallbacks {
     std::function<void()> received;
     std::function<void(const std::string& error)> failed;
-    // The player left the application for the advertisement.
-    std::function<void()> leavingApplication;
     // The player closed it (the popup dialog only).
     std::function<void()> dismissed;
 };

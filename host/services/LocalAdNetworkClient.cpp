@@ -7,10 +7,6 @@ namespace host {
 
 namespace {
 
-JsonLine eventLine(const char* event) {
-    return JsonLine().add("time", serviceTime()).add("event", event);
-}
-
 class LocalAdIconListView : public AdIconListView, public std::enable_shared_from_this<LocalAdIconListView> {
 public:
     explicit LocalAdIconListView(AdViewCallbacks callbacks) : _callbacks(std::move(callbacks)) {}
@@ -48,32 +44,19 @@ private:
 LocalAdNetworkClient::LocalAdNetworkClient(std::string logPath) : _logPath(std::move(logPath)) {}
 
 void LocalAdNetworkClient::sendLaunchEvent(LaunchReply onSuccess, ErrorReply onError) {
-    std::string error;
-    if (record(eventLine("launch").str(), &error)) {
-        onSuccess(false, "");
-    } else {
-        onError(error);
-    }
+    const SuccessReply withNoPage = [&onSuccess] { onSuccess(false, ""); };
+    record(serviceEventLine("launch"), withNoPage, onError);
 }
 
 void LocalAdNetworkClient::sendResumeEvent(SuccessReply onSuccess, ErrorReply onError) {
-    std::string error;
-    if (record(eventLine("resume").str(), &error)) {
-        onSuccess();
-    } else {
-        onError(error);
-    }
+    record(serviceEventLine("resume"), onSuccess, onError);
 }
 
 void LocalAdNetworkClient::sendEvent(const std::string& eventId,
                                      const std::map<std::string, std::string>& payload,
                                      SuccessReply onSuccess, ErrorReply onError) {
-    std::string error;
-    if (record(eventLine("custom").add("id", eventId).add("payload", textsObject(payload)).str(), &error)) {
-        onSuccess();
-    } else {
-        onError(error);
-    }
+    record(serviceEventLine("custom").add("id", eventId).add("payload", textsObject(payload)), onSuccess,
+           onError);
 }
 
 std::shared_ptr<AdIconListView> LocalAdNetworkClient::createIconListView(int frameId,
@@ -88,8 +71,14 @@ std::shared_ptr<AdPopupDialog> LocalAdNetworkClient::createPopupDialog(int frame
     return std::make_shared<LocalAdPopupDialog>(std::move(callbacks));
 }
 
-bool LocalAdNetworkClient::record(const std::string& line, std::string* error) {
-    return appendLine(_logPath, line, error);
+void LocalAdNetworkClient::record(const JsonLine& line, const SuccessReply& onSuccess,
+                                  const ErrorReply& onError) {
+    std::string error;
+    if (appendLine(_logPath, line.str(), &error)) {
+        onSuccess();
+    } else {
+        onError(error);
+    }
 }
 
 }  // namespace host

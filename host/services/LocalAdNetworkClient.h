@@ -6,6 +6,8 @@
 
 namespace host {
 
+class JsonLine;
+
 // Appends each event to a JSON-lines log and answers at once: success, and
 // no page to open. An event that cannot be written is answered with an error.
 // Its advertisement views show nothing and report every load as received at
@@ -22,7 +24,8 @@ public:
     std::shared_ptr<AdPopupDialog> createPopupDialog(int frameId, AdViewCallbacks callbacks) override;
 
 private:
-    bool record(const std::string& line, std::string* error);
+    // Answers once: success when the line is written, else the error.
+    void record(const JsonLine& line, const SuccessReply& onSuccess, const ErrorReply& onError);
 
     std::string _logPath;
 };

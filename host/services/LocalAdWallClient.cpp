@@ -6,16 +6,8 @@
 
 namespace host {
 
-namespace {
-
-JsonLine eventLine(const char* event) {
-    return JsonLine().add("time", serviceTime()).add("event", event);
-}
-
-}  // namespace
-
 void LocalAdWallClient::activate(const std::string& siteId, bool customAds, bool iconAds, bool popupAds) {
-    record(eventLine("activate")
+    record(serviceEventLine("activate")
                .add("site_id", siteId)
                .add("custom", customAds)
                .add("icon", iconAds)
@@ -24,11 +16,11 @@ void LocalAdWallClient::activate(const std::string& siteId, bool customAds, bool
 }
 
 void LocalAdWallClient::startBackgroundTask() {
-    record(eventLine("background_task").str());
+    record(serviceEventLine("background_task").str());
 }
 
 void LocalAdWallClient::showWall(const std::string& siteId) {
-    record(eventLine("show_wall").add("site_id", siteId).str());
+    record(serviceEventLine("show_wall").add("site_id", siteId).str());
 }
 
 void LocalAdWallClient::record(const std::string& line) {

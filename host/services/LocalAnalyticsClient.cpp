@@ -31,10 +31,8 @@ void recordUncaughtException() {
         }
     }
     std::string error;
-    appendLine(
-        uncaughtExceptionLogPath(),
-        JsonLine().add("time", serviceTime()).add("event", "exception").add("description", description).str(),
-        &error);
+    appendLine(uncaughtExceptionLogPath(),
+               serviceEventLine("exception").add("description", description).str(), &error);
     if (previousTerminateHandler != nullptr) {
         previousTerminateHandler();
     }
@@ -54,23 +52,16 @@ void LocalAnalyticsClient::setTrackUncaughtExceptions(bool track) {
 }
 
 void LocalAnalyticsClient::createTracker(const std::string& trackingId) {
-    record(
-        JsonLine().add("time", serviceTime()).add("event", "tracker").add("tracking_id", trackingId).str());
+    record(serviceEventLine("tracker").add("tracking_id", trackingId).str());
 }
 
 void LocalAnalyticsClient::sendScreenView(const std::string& screenName) {
-    record(JsonLine()
-               .add("time", serviceTime())
-               .add("event", "screen_view")
-               .add("screen_name", screenName)
-               .str());
+    record(serviceEventLine("screen_view").add("screen_name", screenName).str());
 }
 
 void LocalAnalyticsClient::sendEvent(const std::string& category, const std::string& action,
                                      const std::string& label, int value) {
-    record(JsonLine()
-               .add("time", serviceTime())
-               .add("event", "event")
+    record(serviceEventLine("event")
                .add("category", category)
                .add("action", action)
                .add("label", label)

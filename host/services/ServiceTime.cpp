@@ -12,4 +12,8 @@ double serviceTime() {
     return static_cast<double>(now.seconds) + static_cast<double>(now.microseconds) / 1000000.0;
 }
 
+JsonLine serviceEventLine(const char* event) {
+    return JsonLine().add("time", serviceTime()).add("event", event);
+}
+
 }  // namespace host

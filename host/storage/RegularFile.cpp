@@ -19,23 +19,29 @@ FileRead fail(int descriptor, const std::string& reason, std::string* problem) {
 
 }  // namespace
 
-FileRead readRegularFile(const std::string& path, size_t maxBytes, std::string* contents,
-                         std::string* problem) {
+FileRead openRegularFile(const std::string& path, int* descriptor, std::string* problem) {
+    *descriptor = -1;
     // Opening a FIFO for reading would wait for a writer; without blocking it does not.
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (descriptor < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) {
-            return FileRead::Missing;
-        }
-        *problem = std::strerror(errno);
-        return FileRead::Failed;
+    const int opened = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (opened < 0) {
+        const int failure = errno;
+        *problem = std::strerror(failure);
+        return failure == ENOENT || failure == ENOTDIR ? FileRead::Missing : FileRead::Failed;
     }
     struct stat status;
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        return fail(descriptor, "not a regular file", problem);
+    if (fstat(opened, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return fail(opened, "not a regular file", problem);
     }
-    if (static_cast<unsigned long long>(status.st_size) > maxBytes) {
-        return fail(descriptor, "larger than " + std::to_string(maxBytes) + " bytes", problem);
+    *descriptor = opened;
+    return FileRead::Read;
+}
+
+FileRead readRegularFile(const std::string& path, size_t maxBytes, std::string* contents,
+                         std::string* problem) {
+    int descriptor = -1;
+    const FileRead opened = openRegularFile(path, &descriptor, problem);
+    if (opened != FileRead::Read) {
+        return opened;
     }
     std::string read;
     char chunk[16384];

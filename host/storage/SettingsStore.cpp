@@ -1,9 +1,5 @@
 #include "host/storage/SettingsStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -17,48 +13,13 @@
 #include "host/log/Log.h"
 #include "host/storage/Folders.h"
 #include "host/storage/PreferredLanguages.h"
+#include "host/storage/RegularFile.h"
 
 namespace host {
 
 namespace {
 
 std::unique_ptr<SettingsStore> standardStore;
-
-enum class ReadOutcome { Read, Missing, Failed };
-
-ReadOutcome readFile(const std::string& path, std::string& contents, std::string& problem) {
-    // Without O_NONBLOCK, opening a pipe waits for a writer, for ever; it is
-    // refused below as any other file that is not a regular one.
-    int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) {
-            return ReadOutcome::Missing;
-        }
-        problem = std::strerror(errno);
-        return ReadOutcome::Failed;
-    }
-    struct stat status;
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(descriptor);
-        problem = "not a regular file";
-        return ReadOutcome::Failed;
-    }
-    char chunk[16384];
-    ssize_t count;
-    while ((count = read(descriptor, chunk, sizeof chunk)) != 0) {
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            problem = std::strerror(errno);
-            close(descriptor);
-            return ReadOutcome::Failed;
-        }
-        contents.append(chunk, static_cast<size_t>(count));
-    }
-    close(descriptor);
-    return ReadOutcome::Read;
-}
 
 std::string timestamp() {
     std::time_t now = std::time(nullptr);
@@ -218,13 +179,13 @@ void SettingsStore::set(const std::string& key, PlistObject value) {
 void SettingsStore::load() {
     std::string contents;
     std::string problem;
-    switch (readFile(_path, contents, problem)) {
-        case ReadOutcome::Missing:
+    switch (readRegularFile(_path, kAnyFileSize, &contents, &problem)) {
+        case FileRead::Missing:
             return;
-        case ReadOutcome::Failed:
+        case FileRead::Failed:
             setAside(problem);
             return;
-        case ReadOutcome::Read:
+        case FileRead::Read:
             break;
     }
     PlistObject root;

@@ -117,7 +117,6 @@ void PlatformBridge::showIconAd() {
             root.iconListView()->removeFromSuperview();
             root.setIconListView(nullptr);
         };
-        callbacks.leavingApplication = [] {};
         root.setIconListView(
             services().adNetwork->createIconListView(kIconListFrameId, std::move(callbacks)));
     }
@@ -149,7 +148,6 @@ void PlatformBridge::showPopupAd() {
             platform().dismissProgress();
         };
         callbacks.failed = [letGo](const std::string&) { letGo(); };
-        callbacks.leavingApplication = [] {};
         callbacks.dismissed = letGo;
         root.setPopupDialog(services().adNetwork->createPopupDialog(kPopupFrameId, std::move(callbacks)));
     }

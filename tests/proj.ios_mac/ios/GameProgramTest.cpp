@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/gl/ReadPNG.h"
 #include "support/host/StandInProgram.h"
 #include "support/network/LoopbackServer.h"
 
@@ -112,45 +112,23 @@ TEST(GameProgramTest, TheShareButtonsHandTheirAddressesToTheDesktopsOpenerAndPri
     std::filesystem::remove_all(folder);
 }
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-};
-
-Picture readPicture(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Picture picture;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        return picture;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    picture.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) {
-        picture.width = static_cast<int>(image.width);
-        picture.height = static_cast<int>(image.height);
-    }
-    return picture;
-}
-
 // The game's picture after `frames` frames, with the given extra options.
-Picture gamePicture(const std::string& folder, const std::string& options, int frames) {
+host::Frame gamePicture(const std::string& folder, const std::string& options, int frames) {
     std::ofstream(folder + "/script.txt") << frames << " save shown.png\n";
-    const std::string command = "XDG_STATE_HOME='" + folder + "/state' '" TESSERA_GAME_PROGRAM "' " + options +
-                                " --frames " + std::to_string(frames) + " --script '" + folder +
+    const std::string command = "XDG_STATE_HOME='" + folder + "/state' '" TESSERA_GAME_PROGRAM "' " +
+                                options + " --frames " + std::to_string(frames) + " --script '" + folder +
                                 "/script.txt' --frames-dir '" + folder + "' --log /dev/null 2>/dev/null";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    return readPicture(folder + "/shown.png");
+    return testing_support::readPNG(folder + "/shown.png");
 }
 
 TEST(GameProgramTest, TheStatisticsSwitchDrawsTheStatisticsInTheBottomLeftCornerOnly) {
     const std::string folder = ::testing::TempDir() + "game-program-stats-" + std::to_string(getpid());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    const Picture plain = gamePicture(folder, "", 30);
-    const Picture withStats = gamePicture(folder, "--stats", 30);
+    const host::Frame plain = gamePicture(folder, "", 30);
+    const host::Frame withStats = gamePicture(folder, "--stats", 30);
     ASSERT_EQ(plain.width, 1136);
     ASSERT_EQ(plain.height, 640);
     ASSERT_EQ(withStats.width, plain.width);

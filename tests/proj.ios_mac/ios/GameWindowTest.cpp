@@ -1,6 +1,5 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +17,7 @@
 
 #include "host/gl/Frame.h"
 #include "support/StorageSandbox.h"
+#include "support/gl/ReadPNG.h"
 #include "support/host/StandInProgram.h"
 #include "support/network/LoopbackServer.h"
 #include "support/window/DesktopTools.h"
@@ -36,23 +35,6 @@ constexpr int kTolerance = 8;
 // tools/window-exit-time, not here.
 constexpr auto kWindowWait = std::chrono::seconds(120);
 constexpr auto kExitWait = std::chrono::seconds(60);
-
-host::Frame readPNG(const std::string& path) {
-    host::Frame frame;
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
-        return frame;
-    }
-    png.format = PNG_FORMAT_RGBA;
-    frame.rgba.resize(PNG_IMAGE_SIZE(png));
-    if (png_image_finish_read(&png, nullptr, frame.rgba.data(), 0, nullptr) != 0) {
-        frame.width = static_cast<int>(png.width);
-        frame.height = static_cast<int>(png.height);
-    }
-    return frame;
-}
 
 // The part of the first scene that stays still while it runs: the bottom bar
 // between its banner (chosen at random from the time) and its home button
@@ -91,7 +73,7 @@ host::Frame headlessFirstScene(const std::string& folder) {
     if (std::system(command.c_str()) != 0) {
         return {};
     }
-    return readPNG(folder + "/first.png");
+    return testing_support::readPNG(folder + "/first.png");
 }
 
 // The program in a window, with its state and settings in the folder, the

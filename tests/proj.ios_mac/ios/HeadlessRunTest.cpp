@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +19,7 @@
 #include "support/EngineFixture.h"
 #include "support/audio/SoundFixtures.h"
 #include "support/gl/GLTestSurface.h"
+#include "support/gl/ReadPNG.h"
 #include "support/host/RecordingServices.h"
 #include "support/host/TestPlatform.h"
 #include "tessera/2d/platform/ios/GLView.h"
@@ -32,29 +31,6 @@
 #include "tessera/foundation/Touch.h"
 
 namespace {
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-};
-
-Image readPNG(const std::string& path) {
-    Image image;
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
-        return image;
-    }
-    png.format = PNG_FORMAT_RGBA;
-    image.rgba.resize(PNG_IMAGE_SIZE(png));
-    if (png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr) != 0) {
-        image.width = static_cast<int>(png.width);
-        image.height = static_cast<int>(png.height);
-    }
-    return image;
-}
 
 std::string contents(const std::string& path) {
     std::ifstream file(path);
@@ -130,7 +106,7 @@ TEST_F(HeadlessRunTest, ATouchReachesAListenerAtItsDesignPointAndAFrameIsSaved) 
     EXPECT_FLOAT_EQ(touched[0].x, 100.0f);
     EXPECT_FLOAT_EQ(touched[0].y, 600.0f);
 
-    const Image frame = readPNG(folder + "/frame.png");
+    const host::Frame frame = testing_support::readPNG(folder + "/frame.png");
     ASSERT_EQ(frame.width, 1136);
     ASSERT_EQ(frame.height, 640);
     // The title's white background at the top left, its dark bar at the
