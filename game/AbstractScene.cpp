@@ -345,6 +345,14 @@ void AbstractScene::fadeOutBgm(float) {
     engine->setBackgroundMusicVolume(std::max(0.0f, engine->getBackgroundMusicVolume() - kMusicFadePerFrame));
 }
 
+void AbstractScene::setEndGlobalZOrder(float globalZOrder) {
+    _upperOverlay->setGlobalZOrder(globalZOrder);
+    // A broken installation may lack the logo.
+    if (_logo != nullptr) {
+        _logo->setGlobalZOrder(globalZOrder);
+    }
+}
+
 void AbstractScene::startAct(float timeLimitSeconds) {
     startFrameCounter();
     startTimeLimit(timeLimitSeconds);

@@ -107,6 +107,9 @@ protected:
     // `loops` times; a picture that is missing is logged and left out.
     static tessera::Animate* animationOf(const std::vector<const char*>& pictures, float secondsEach,
                                          unsigned int loops = 1);
+    // Draws the stage end's white overlay and logo at the global z order, for
+    // a stage whose content draws above the chrome.
+    void setEndGlobalZOrder(float globalZOrder);
     // Takes every listener away from the event dispatcher but its own
     // internal ones: the stage's touch listener, the menus' and any other.
     // The stage forgets its listener then, so that its end does not hand the

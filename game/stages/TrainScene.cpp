@@ -68,8 +68,7 @@ bool TrainScene::init() {
         tessera::log("TrainScene: the stage's pictures are missing");
         return false;
     }
-    _upperOverlay->setGlobalZOrder(kEndGlobalZ);
-    _logo->setGlobalZOrder(kEndGlobalZ);
+    setEndGlobalZOrder(kEndGlobalZ);
     return true;
 }
 

@@ -317,6 +317,20 @@ TEST_P(StageRulesTest, ABystanderTouchedIsKnockedOnceAndCountsOneKnockAndTheStag
     EXPECT_TRUE(ranks().empty());
 }
 
+// The logo only shows at a stage's end: without its picture every stage
+// still plays to its end and hands over (the Train stage, which draws the
+// logo above its cars, used to crash as it was built).
+TEST_P(StageRulesTest, WithoutTheLogoPictureTheStageStillEndsAndHandsOver) {
+    takeResourceAway("vorpin.png");
+    AbstractScene* stage = enter();
+    ASSERT_NE(stage, nullptr);
+
+    ASSERT_TRUE(runUntil([&] { return !ranks().empty(); }, 1500));
+    ASSERT_TRUE(runUntil([&] { return runningStage() != stage; }, 400));
+
+    EXPECT_EQ(runningLayer(), "WhiteTransScene");
+}
+
 INSTANTIATE_TEST_SUITE_P(Stages, StageRulesTest, ::testing::ValuesIn(kStages),
                          [](const ::testing::TestParamInfo<StageRules>& info) { return info.param.name; });
 
