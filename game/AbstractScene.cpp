@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -69,6 +70,8 @@ constexpr float kWideScreenLongSidePoints = 568.0f;
 // The stages whose music loops, faded out as they end.
 constexpr kStage kStagesWithLoopingMusic[] = {kStageRPG, kStageHero, kStageGattai};
 constexpr float kMusicFadePerFrame = 0.006f;
+// The reaction counter's unit: a frame of the 60 a second the ranks are made for.
+constexpr double kCountsPerSecond = 60.0;
 
 tessera::LayerColor* whiteOverlay(const tessera::Size& size) {
     tessera::LayerColor* overlay = tessera::LayerColor::create(kWhite, size.width, size.height);
@@ -259,9 +262,13 @@ bool AbstractScene::hitChara(Chara* chara) {
     return chara->isCulprit();
 }
 
-void AbstractScene::countFrame(float) {
-    ++_frameCounter;
-    if (_frameCounter == 0) {
+void AbstractScene::countFrame(float dt) {
+    // Counted in sixtieths of the scheduler's time, not in calls: on a display
+    // slower than 60 a second a rank still means the same reaction time.
+    _countedSeconds += dt;
+    const bool first = _frameCounter < 0;
+    _frameCounter = static_cast<int32_t>(std::lround(_countedSeconds * kCountsPerSecond)) - 1;
+    if (first) {
         host::EventLog::shared().add("act", {{"stage", static_cast<int>(_stage)}});
     }
 }
@@ -359,6 +366,7 @@ void AbstractScene::startAct(float timeLimitSeconds) {
 }
 
 void AbstractScene::startFrameCounter() {
+    _countedSeconds = 0.0;
     schedule(TE_SCHEDULE_SELECTOR(AbstractScene::countFrame));
 }
 

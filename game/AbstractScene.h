@@ -50,7 +50,8 @@ public:
     // Knocks the character away; a culprit ends the stage at once. True for
     // the culprit.
     bool hitChara(Chara* chara);
-    // Scheduled every frame once the bad act has begun.
+    // Scheduled every frame once the bad act has begun: counts the time since
+    // in sixtieths of a second, the frames of a 60 a second display.
     void countFrame(float dt);
     // Sets the rank and adds its points to the course.
     void gradeReaction(int frames);
@@ -133,6 +134,8 @@ protected:
     AppDelegate* _appDelegate = nullptr;
     kStage _stage{};
     int32_t _frameCounter = -1;
+    // Scheduler time counted since the counter started.
+    double _countedSeconds = 0.0;
     int32_t _gradeIndex = 0;
     // Set before init by the screens that carry the offer-wall banner.
     bool _bannerFlag = false;

@@ -28,7 +28,9 @@ std::unique_ptr<Backend> createBackend(const LaunchOptions& options, std::string
     HeadlessBackend::Options headless;
     headless.frames = options.frames;
     headless.framesFolder = options.framesFolder;
-    if (!options.scriptPath.empty() && !Script::load(options.scriptPath, &headless.script, error)) {
+    headless.framesPerSecond = options.frameRate;
+    if (!options.scriptPath.empty() &&
+        !Script::load(options.scriptPath, &headless.script, error, options.frameRate)) {
         return nullptr;
     }
     return std::make_unique<HeadlessBackend>(std::move(headless));

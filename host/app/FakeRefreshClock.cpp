@@ -14,7 +14,7 @@ int64_t FakeRefreshClock::waitForRefresh() {
 }
 
 int64_t FakeRefreshClock::elapsedMicroseconds() const {
-    return (_clock.getTicks() - _startTicks) * kMicrosecondsPerSecond / kRefreshesPerSecond;
+    return (_clock.getTicks() - _startTicks) * kMicrosecondsPerSecond / refreshesPerSecond();
 }
 
 }  // namespace host

@@ -5,14 +5,16 @@
 
 namespace host {
 
-// Refreshes on a fake clock: each one moves the clock on by one 1/60 s tick
-// at once, so a run is deterministic and faster than real time.
+// Refreshes on a fake clock: each one moves the clock on by one tick (1/60 s
+// unless the clock was given another rate) at once, so a run is deterministic
+// and faster than real time.
 class FakeRefreshClock : public RefreshClock {
 public:
     explicit FakeRefreshClock(FakeClock& clock);
 
     int64_t waitForRefresh() override;
     int64_t elapsedMicroseconds() const override;
+    int refreshesPerSecond() const override { return _clock.getTicksPerSecond(); }
 
 private:
     FakeClock& _clock;

@@ -1,6 +1,7 @@
 #include "host/app/LaunchOptions.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "host/app/ServiceSettings.h"
@@ -18,6 +19,7 @@ struct Setting {
 constexpr Setting kBackend{"--backend", "TESSERA_BACKEND"};
 constexpr Setting kDevice{"--device", "TESSERA_DEVICE"};
 constexpr Setting kFrames{"--frames", "TESSERA_FRAMES"};
+constexpr Setting kFrameRate{"--frame-rate", "TESSERA_FRAME_RATE"};
 constexpr Setting kScript{"--script", "TESSERA_SCRIPT"};
 constexpr Setting kFramesFolder{"--frames-dir", "TESSERA_FRAMES_DIR"};
 constexpr Setting kLog{"--log", "TESSERA_LOG"};
@@ -26,8 +28,18 @@ constexpr Setting kServer{"--server", "TESSERA_SERVER"};
 constexpr Setting kSound{"--sound", "TESSERA_SOUND"};
 // A switch on the command line; 1 or 0 in the environment.
 constexpr Setting kStats{"--stats", "TESSERA_STATS"};
-constexpr Setting kSettings[] = {kBackend, kDevice, kFrames, kScript, kFramesFolder,
-                                 kLog,     kCourse, kServer, kSound,  kStats};
+constexpr Setting kSettings[] = {kBackend, kDevice, kFrames, kFrameRate, kScript, kFramesFolder,
+                                 kLog,     kCourse, kServer, kSound,     kStats};
+// Refreshes a second a display may have.
+constexpr long long kSlowestFrameRate = 1;
+constexpr long long kFastestFrameRate = 240;
+
+bool parseWholeNumber(const std::string& value, long long lowest, long long highest, long long* number) {
+    char* end = nullptr;
+    errno = 0;
+    *number = std::strtoll(value.c_str(), &end, 10);
+    return !value.empty() && *end == '\0' && errno == 0 && *number >= lowest && *number <= highest;
+}
 
 bool apply(const Setting& setting, const std::string& value, LaunchOptions* options, std::string* error) {
     const std::string flag = setting.flag;
@@ -45,14 +57,20 @@ bool apply(const Setting& setting, const std::string& value, LaunchOptions* opti
         }
         options->device = *device;
     } else if (flag == kFrames.flag) {
-        char* end = nullptr;
-        errno = 0;
-        const long long frames = std::strtoll(value.c_str(), &end, 10);
-        if (value.empty() || *end != '\0' || errno != 0 || frames < 0) {
+        long long frames = 0;
+        if (!parseWholeNumber(value, 0, LLONG_MAX, &frames)) {
             *error = "the number of frames must be a whole number, 0 or more: '" + printableText(value) + "'";
             return false;
         }
         options->frames = frames;
+    } else if (flag == kFrameRate.flag) {
+        long long rate = 0;
+        if (!parseWholeNumber(value, kSlowestFrameRate, kFastestFrameRate, &rate)) {
+            *error = "the frame rate must be a whole number of frames a second from 1 to 240: '" +
+                     printableText(value) + "'";
+            return false;
+        }
+        options->frameRate = static_cast<int>(rate);
     } else if (flag == kScript.flag) {
         options->scriptPath = value;
     } else if (flag == kFramesFolder.flag) {
@@ -144,7 +162,8 @@ const char* LaunchOptions::usage() {
     return "usage: tessera-game [options]\n"
            "  --backend headless|window  how to run (TESSERA_BACKEND; default headless)\n"
            "  --device 4-inch|3.5-inch   the phone's screen: 1136x640 or 960x640 (TESSERA_DEVICE)\n"
-           "  --frames N                 headless: frames to run, 1/60 s each (TESSERA_FRAMES; 600)\n"
+           "  --frames N                 headless: frames to run (TESSERA_FRAMES; 600)\n"
+           "  --frame-rate N             headless: frames a second, 1 to 240 (TESSERA_FRAME_RATE; 60)\n"
            "  --script FILE              headless: the input script (TESSERA_SCRIPT)\n"
            "  --frames-dir DIR           headless: where saved frames go (TESSERA_FRAMES_DIR; .)\n"
            "  --log FILE|-               the event log (TESSERA_LOG; - is standard output)\n"

@@ -14,6 +14,7 @@ namespace host {
 //   --backend headless|window   TESSERA_BACKEND   (headless)
 //   --device 4-inch|3.5-inch    TESSERA_DEVICE    (4-inch)
 //   --frames N                  TESSERA_FRAMES    (600; headless only)
+//   --frame-rate N              TESSERA_FRAME_RATE (60; headless only)
 //   --script FILE               TESSERA_SCRIPT    (none)
 //   --frames-dir DIR            TESSERA_FRAMES_DIR (.)
 //   --log FILE|-                TESSERA_LOG       (-, standard output)
@@ -26,6 +27,9 @@ struct LaunchOptions {
     std::string backend = "headless";
     DeviceProfile device = DeviceProfile::fourInchPhone();
     int64_t frames = 600;
+    // The headless display's refreshes a second: a slower one plays as a busy
+    // desktop would, deterministically.
+    int frameRate = 60;
     std::string scriptPath;
     std::string framesFolder = ".";
     std::string logPath = "-";

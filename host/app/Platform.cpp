@@ -22,7 +22,8 @@ Platform::Platform(std::unique_ptr<Backend> backend, const DeviceProfile& device
         platformLog("host: a second platform replaces the current one");
     }
     currentPlatform = this;
-    EventLog::shared().setFrameSource([this] { return currentRefresh(); });
+    EventLog::shared().setFrameSource([this] { return currentRefresh(); },
+                                      _backend->refreshClock().refreshesPerSecond());
 }
 
 Platform::~Platform() {

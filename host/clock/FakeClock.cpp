@@ -4,7 +4,6 @@ namespace host {
 
 namespace {
 constexpr int64_t kMicrosecondsPerSecond = 1000000;
-constexpr int64_t kTicksPerSecond = 60;
 }  // namespace
 
 FakeClock::FakeClock(int64_t startSeconds) : _startMicroseconds(startSeconds * kMicrosecondsPerSecond) {}
@@ -13,7 +12,7 @@ bool FakeClock::now(TimeValue& out) {
     if (_failing) {
         return false;
     }
-    int64_t elapsed = _ticks * kMicrosecondsPerSecond / kTicksPerSecond + _extraMicroseconds;
+    int64_t elapsed = _ticks * kMicrosecondsPerSecond / _ticksPerSecond + _extraMicroseconds;
     int64_t total = _startMicroseconds + elapsed;
     out.seconds = total / kMicrosecondsPerSecond;
     out.microseconds = total % kMicrosecondsPerSecond;
@@ -21,6 +20,15 @@ bool FakeClock::now(TimeValue& out) {
 }
 
 void FakeClock::advanceTicks(int64_t ticks) { _ticks += ticks; }
+
+void FakeClock::setTicksPerSecond(int ticksPerSecond) {
+    if (ticksPerSecond == _ticksPerSecond) {
+        return;
+    }
+    _extraMicroseconds += _ticks * kMicrosecondsPerSecond / _ticksPerSecond;
+    _ticks = 0;
+    _ticksPerSecond = ticksPerSecond;
+}
 
 void FakeClock::advanceMicroseconds(int64_t microseconds) { _extraMicroseconds += microseconds; }
 

@@ -14,6 +14,11 @@ bool deliveredBeforeTheFrame(ScriptEvent::Kind kind) {
     return kind != ScriptEvent::Kind::Save && kind != ScriptEvent::Kind::Terminate;
 }
 
+FakeClock& clockAtRate(FakeClock& clock, int framesPerSecond) {
+    clock.setTicksPerSecond(framesPerSecond);
+    return clock;
+}
+
 void sendTouchSet(Platform& platform, TouchPhase phase, TouchSet& touches) {
     if (!touches.empty()) {
         platform.sendTouches(phase, touches);
@@ -25,7 +30,7 @@ void sendTouchSet(Platform& platform, TouchPhase phase, TouchSet& touches) {
 
 HeadlessBackend::HeadlessBackend(Options options)
     : _options(std::move(options)),
-      _clock(_options.clock != nullptr ? *_options.clock : _ownClock),
+      _clock(clockAtRate(_options.clock != nullptr ? *_options.clock : _ownClock, _options.framesPerSecond)),
       _refreshClock(_clock) {
     setCurrentClock(&_clock);
 }

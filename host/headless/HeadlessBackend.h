@@ -13,7 +13,8 @@
 namespace host {
 
 // Running with no window: an off-screen GL surface, a fake clock moved on
-// 1/60 s a refresh (installed as the engine's clock while the backend lives),
+// 1/60 s a refresh, or 1/n s for a slower display (installed as the engine's
+// clock while the backend lives),
 // and input from a script, which also answers the alerts. The run ends after
 // its last frame or at the script's "terminate".
 class HeadlessBackend : public Backend {
@@ -30,6 +31,8 @@ public:
         SurfaceFactory surfaceFactory;
         // A clock of the caller's to move instead of one of the backend's own.
         FakeClock* clock = nullptr;
+        // The display's refreshes a second: the clock moves 1/n s a refresh.
+        int framesPerSecond = FakeClock::kDefaultTicksPerSecond;
     };
 
     explicit HeadlessBackend(Options options);

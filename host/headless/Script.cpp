@@ -14,7 +14,6 @@ namespace host {
 namespace {
 
 constexpr int64_t kMicrosecondsPerSecond = 1000000;
-constexpr int64_t kFramesPerSecond = 60;
 // Beyond this a frame number or time means a typing error, not a run.
 constexpr int64_t kLastFrame = int64_t{1} << 40;
 // No alert has more buttons than this.
@@ -69,15 +68,15 @@ bool parseInteger(const std::string& word, int64_t* value) {
 }
 
 // A frame number, or seconds with an "s": the first frame at or after that time.
-bool parseWhen(const std::string& word, int64_t* frame) {
+bool parseWhen(const std::string& word, int framesPerSecond, int64_t* frame) {
     if (!word.empty() && word.back() == 's') {
         double seconds = 0.0;
         if (!parseNumber(word.substr(0, word.size() - 1), &seconds) || seconds < 0.0 ||
-            seconds > static_cast<double>(kLastFrame / kFramesPerSecond)) {
+            seconds > static_cast<double>(kLastFrame / framesPerSecond)) {
             return false;
         }
         const int64_t microseconds = std::llround(seconds * kMicrosecondsPerSecond);
-        *frame = (microseconds * kFramesPerSecond + kMicrosecondsPerSecond - 1) / kMicrosecondsPerSecond;
+        *frame = (microseconds * framesPerSecond + kMicrosecondsPerSecond - 1) / kMicrosecondsPerSecond;
         return true;
     }
     return parseInteger(word, frame) && *frame >= 0 && *frame <= kLastFrame;
@@ -90,8 +89,8 @@ bool isPlainFileName(const std::string& name) {
 
 class LineParser {
 public:
-    LineParser(const std::string& line, int lineNumber, const std::string& source)
-        : _stream(line), _lineNumber(lineNumber), _source(source) {}
+    LineParser(const std::string& line, int lineNumber, const std::string& source, int framesPerSecond)
+        : _stream(line), _lineNumber(lineNumber), _source(source), _framesPerSecond(framesPerSecond) {}
 
     bool parse(std::vector<ScriptEvent>& events, std::string* error) {
         std::string when;
@@ -99,7 +98,7 @@ public:
         _stream >> when >> name;
         ScriptEvent event;
         event.line = _lineNumber;
-        if (!parseWhen(when, &event.frame)) {
+        if (!parseWhen(when, _framesPerSecond, &event.frame)) {
             return fail("'" + printableText(when) + "' is neither a frame number nor a time such as 2.5s",
                         error);
         }
@@ -258,6 +257,7 @@ private:
     std::istringstream _stream;
     int _lineNumber;
     const std::string& _source;
+    int _framesPerSecond;
 };
 
 bool isBlankOrComment(const std::string& line) {
@@ -267,7 +267,8 @@ bool isBlankOrComment(const std::string& line) {
 
 }  // namespace
 
-bool Script::parse(const std::string& text, const std::string& source, Script* script, std::string* error) {
+bool Script::parse(const std::string& text, const std::string& source, Script* script, std::string* error,
+                   int framesPerSecond) {
     if (text.find('\0') != std::string::npos) {
         *error = printableText(source) + ": not a script: it holds a zero byte, as binary files do";
         return false;
@@ -284,7 +285,7 @@ bool Script::parse(const std::string& text, const std::string& source, Script* s
         if (isBlankOrComment(line)) {
             continue;
         }
-        if (!LineParser(line, lineNumber, source).parse(events, error)) {
+        if (!LineParser(line, lineNumber, source, framesPerSecond).parse(events, error)) {
             return false;
         }
     }
@@ -294,7 +295,7 @@ bool Script::parse(const std::string& text, const std::string& source, Script* s
     return true;
 }
 
-bool Script::load(const std::string& path, Script* script, std::string* error) {
+bool Script::load(const std::string& path, Script* script, std::string* error, int framesPerSecond) {
     // A folder would read as an empty script, and a pipe would wait for a writer.
     std::string text;
     std::string problem;
@@ -302,7 +303,7 @@ bool Script::load(const std::string& path, Script* script, std::string* error) {
         *error = "cannot read the script " + printableText(path) + ": " + problem;
         return false;
     }
-    return parse(text, path, script, error);
+    return parse(text, path, script, error, framesPerSecond);
 }
 
 }  // namespace host

@@ -51,12 +51,16 @@ struct ScriptEvent {
 
 class Script {
 public:
+    static constexpr int kDefaultFramesPerSecond = 60;
+
     // False, with "<source>:<line>: <reason>" in `error`, for a line that is
     // not understood. Events come out ordered by frame, lines of one frame
-    // in the order written.
-    static bool parse(const std::string& text, const std::string& source, Script* script, std::string* error);
+    // in the order written; a time is taken to the frame at that rate.
+    static bool parse(const std::string& text, const std::string& source, Script* script, std::string* error,
+                      int framesPerSecond = kDefaultFramesPerSecond);
     // As parse, from a regular file.
-    static bool load(const std::string& path, Script* script, std::string* error);
+    static bool load(const std::string& path, Script* script, std::string* error,
+                     int framesPerSecond = kDefaultFramesPerSecond);
 
     const std::vector<ScriptEvent>& events() const { return _events; }
 

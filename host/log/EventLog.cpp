@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/app/RefreshClock.h"
 #include "host/log/JsonLine.h"
 
 namespace host {
@@ -44,9 +43,10 @@ bool EventLog::isOpen() const {
     return _output != nullptr;
 }
 
-void EventLog::setFrameSource(std::function<int64_t()> frameSource) {
+void EventLog::setFrameSource(std::function<int64_t()> frameSource, int framesPerSecond) {
     std::lock_guard<std::mutex> lock(_mutex);
     _frameSource = std::move(frameSource);
+    _framesPerSecond = framesPerSecond;
 }
 
 void EventLog::add(const std::string& event, const std::vector<Field>& fields) {
@@ -57,7 +57,7 @@ void EventLog::add(const std::string& event, const std::vector<Field>& fields) {
     const int64_t frame = _frameSource ? _frameSource() : 0;
     JsonLine line;
     line.add("frame", frame);
-    line.add("time", static_cast<double>(frame) / RefreshClock::kRefreshesPerSecond);
+    line.add("time", static_cast<double>(frame) / _framesPerSecond);
     line.add("event", event);
     for (const Field& field : fields) {
         std::visit([&line, &field](const auto& value) { line.add(field.key, value); }, field.value);

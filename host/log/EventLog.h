@@ -31,6 +31,8 @@ public:
         Value value;
     };
 
+    static constexpr int kDefaultFramesPerSecond = 60;
+
     static EventLog& shared();
 
     // Writes to the file (created or emptied), or to standard output for "-".
@@ -39,8 +41,9 @@ public:
     void close();
     bool isOpen() const;
 
-    // Where the stamps come from: the current frame number. Frames are 1/60 s apart.
-    void setFrameSource(std::function<int64_t()> frameSource);
+    // Where the stamps come from: the current frame number, frames being
+    // 1/framesPerSecond s apart.
+    void setFrameSource(std::function<int64_t()> frameSource, int framesPerSecond = kDefaultFramesPerSecond);
 
     // Main thread: the stamp is the main thread's frame.
     void add(const std::string& event, const std::vector<Field>& fields = {});
@@ -52,6 +55,7 @@ private:
     FILE* _output = nullptr;
     bool _ownsOutput = false;
     std::function<int64_t()> _frameSource;
+    int _framesPerSecond = kDefaultFramesPerSecond;
 };
 
 }  // namespace host

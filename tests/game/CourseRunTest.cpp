@@ -46,14 +46,16 @@ protected:
     void TearDown() override { std::filesystem::remove_all(folder); }
 
     // Runs the program for that many frames with the script; with a
-    // resources folder, against it instead of the build's.
-    GameRun runGame(const std::string& script, int frames, const std::string& resources = "") {
+    // resources folder, against it instead of the build's; from the first
+    // card of the course the options name.
+    GameRun runGame(const std::string& script, int frames, const std::string& resources = "",
+                    const std::string& options = "--course 0") {
         std::ofstream(folder + "/script.txt") << script;
         const std::string environment =
             (resources.empty() ? "env -u TESSERA_RESOURCES" : "env TESSERA_RESOURCES='" + resources + "'") +
             " XDG_CONFIG_HOME='" + folder + "/config' XDG_DATA_HOME='" + folder + "/data' XDG_CACHE_HOME='" +
             folder + "/cache' XDG_STATE_HOME='" + folder + "/state'";
-        const std::string command = environment + " '" TESSERA_GAME_PROGRAM "' --course 0 --frames " +
+        const std::string command = environment + " '" TESSERA_GAME_PROGRAM "' " + options + " --frames " +
                                     std::to_string(frames) + " --script '" + folder + "/script.txt' --log '" +
                                     folder + "/events.jsonl' >'" + folder + "/output.txt' 2>&1";
         GameRun run;
@@ -201,6 +203,27 @@ TEST_F(CourseRunTest, AStageWithoutItsPicturesIsPassedOverWithAReport) {
     ASSERT_GE(afterTheCard.size(), 2u);
     EXPECT_EQ(afterTheCard[0], "WhiteTransScene");
     EXPECT_NE(afterTheCard[1], "TheatreScene");
+}
+
+// A busy desktop's display, and an installation without the logo: the
+// second course, left alone, still ranks every stage D (the Train stage,
+// which ends as its car leaves, too) and comes to its grade unlocking nothing.
+TEST_F(CourseRunTest, LeftAloneAtTwentyFramesASecondWithoutTheLogoTheSecondCourseRanksDEverywhere) {
+    const GameRun run = runGame("", 2600, resourcesWithout("vorpin.png"), "--course 1 --frame-rate 20");
+
+    expectFirstReportIsOf(run, "vorpin.png");
+    const std::vector<LoggedEvent> ranks = run.named("rank");
+    ASSERT_EQ(ranks.size(), 5u) << contents(folder + "/events.jsonl");
+    for (const LoggedEvent& rank : ranks) {
+        SCOPED_TRACE(rank.text("stage"));
+        EXPECT_EQ(rank.text("rank"), "D");
+        EXPECT_GE(rank.number("frames"), 96);
+    }
+    ASSERT_EQ(run.named("grade").size(), 1u);
+    EXPECT_EQ(run.named("grade")[0].number("score"), 0);
+    EXPECT_TRUE(run.named("unlock").empty());
+    // The log keeps the game's time: a frame is 1/20 s.
+    EXPECT_DOUBLE_EQ(std::stod(ranks[0].text("time")), static_cast<double>(ranks[0].frame) / 20.0);
 }
 
 }  // namespace

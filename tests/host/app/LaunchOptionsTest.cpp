@@ -12,7 +12,8 @@ using host::LaunchOptions;
 
 constexpr const char* kVariables[] = {"TESSERA_BACKEND", "TESSERA_DEVICE",     "TESSERA_FRAMES",
                                       "TESSERA_SCRIPT",  "TESSERA_FRAMES_DIR", "TESSERA_LOG",
-                                      "TESSERA_COURSE",  "TESSERA_SERVER",     "TESSERA_SOUND"};
+                                      "TESSERA_COURSE",  "TESSERA_SERVER",     "TESSERA_SOUND",
+                                      "TESSERA_FRAME_RATE"};
 
 struct OptionsCase {
     const char* name;
@@ -22,6 +23,7 @@ struct OptionsCase {
     int64_t frames;
     std::string scriptPath;
     std::string logPath;
+    int frameRate = 60;
 };
 
 void unsetVariables() {
@@ -57,6 +59,7 @@ TEST_P(LaunchOptionsTest, FlagsWinOverTheEnvironmentWhichWinsOverTheDefaults) {
     EXPECT_EQ(options.frames, param.frames);
     EXPECT_EQ(options.scriptPath, param.scriptPath);
     EXPECT_EQ(options.logPath, param.logPath);
+    EXPECT_EQ(options.frameRate, param.frameRate);
     EXPECT_EQ(options.serverAddress, "");
 }
 
@@ -96,20 +99,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, LaunchOptionsTest,
                          ::testing::Values(OptionsCase{"Defaults", {}, {}, "4-inch", 600, "", "-"},
                                            OptionsCase{"Flags",
                                                        {"--device", "3.5-inch", "--frames", "30", "--script",
-                                                        "a.txt", "--log", "l"},
+                                                        "a.txt", "--log", "l", "--frame-rate", "20"},
                                                        {},
                                                        "3.5-inch",
                                                        30,
                                                        "a.txt",
-                                                       "l"},
-                                           OptionsCase{
-                                               "Environment",
-                                               {},
-                                               {{"TESSERA_DEVICE", "3.5-inch"}, {"TESSERA_FRAMES", "5"}},
-                                               "3.5-inch",
-                                               5,
-                                               "",
-                                               "-"},
+                                                       "l",
+                                                       20},
+                                           OptionsCase{"Environment",
+                                                       {},
+                                                       {{"TESSERA_DEVICE", "3.5-inch"},
+                                                        {"TESSERA_FRAMES", "5"},
+                                                        {"TESSERA_FRAME_RATE", "30"}},
+                                                       "3.5-inch",
+                                                       5,
+                                                       "",
+                                                       "-",
+                                                       30},
                                            OptionsCase{"FlagOverEnvironment",
                                                        {"--device", "4-inch"},
                                                        {{"TESSERA_DEVICE", "3.5-inch"}},
@@ -238,6 +244,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"FramesNotANumber",
                 {"--frames", "10x"},
                 "the number of frames must be a whole number, 0 or more: '10x'"},
+        BadCase{"FrameRateZero",
+                {"--frame-rate", "0"},
+                "the frame rate must be a whole number of frames a second from 1 to 240: '0'"},
+        BadCase{"FrameRateTooHigh",
+                {"--frame-rate", "241"},
+                "the frame rate must be a whole number of frames a second from 1 to 240: '241'"},
+        BadCase{"FrameRateNotANumber",
+                {"--frame-rate", "20fps"},
+                "the frame rate must be a whole number of frames a second from 1 to 240: '20fps'"},
         BadCase{"ServerWithoutFinalSlash",
                 {"--server", "http://127.0.0.1:8080"},
                 kBadServer + std::string("'http://127.0.0.1:8080'")},

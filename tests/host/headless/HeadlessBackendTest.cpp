@@ -9,6 +9,7 @@
 
 #include "host/app/ApplicationDelegate.h"
 #include "host/app/Platform.h"
+#include "host/clock/FakeClock.h"
 #include "host/motion/MotionManager.h"
 #include "host/ui/View.h"
 #include "host/ui/ViewController.h"
@@ -224,6 +225,28 @@ TEST_F(HeadlessBackendTest, DeliversAccelerometerSamplesToActiveManagersStampedW
     EXPECT_DOUBLE_EQ(samples[0].x, 0.1);
     EXPECT_DOUBLE_EQ(samples[0].z, -1.0);
     EXPECT_DOUBLE_EQ(samples[0].timestamp, 0.5);
+}
+
+// A slower display, as a busy desktop gives: each refresh moves the clock on
+// by its own length, in whole microseconds.
+TEST_F(HeadlessBackendTest, AtTwentyFramesASecondThirtyRefreshesMoveTheClockOnOneAndAHalfSeconds) {
+    host::FakeClock clock;
+    host::TimeValue start;
+    ASSERT_TRUE(clock.now(start));
+    host::HeadlessBackend::Options options;
+    options.clock = &clock;
+    options.framesPerSecond = 20;
+    platform = std::make_unique<Platform>(std::make_unique<host::HeadlessBackend>(std::move(options)),
+                                          host::DeviceProfile::fourInchPhone());
+
+    for (int refresh = 0; refresh < 30; ++refresh) {
+        platform->runRefresh();
+    }
+
+    host::TimeValue now;
+    ASSERT_TRUE(clock.now(now));
+    EXPECT_EQ((now.seconds - start.seconds) * 1000000 + now.microseconds - start.microseconds, 1500000);
+    EXPECT_EQ(platform->currentRefresh(), 30);
 }
 
 class AlertJournal : public host::AlertViewDelegate {

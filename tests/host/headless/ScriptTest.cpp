@@ -14,10 +14,10 @@ using host::Script;
 using host::ScriptEvent;
 using Kind = ScriptEvent::Kind;
 
-Script parsed(const std::string& text) {
+Script parsed(const std::string& text, int framesPerSecond = Script::kDefaultFramesPerSecond) {
     Script script;
     std::string error;
-    EXPECT_TRUE(Script::parse(text, "test", &script, &error)) << error;
+    EXPECT_TRUE(Script::parse(text, "test", &script, &error, framesPerSecond)) << error;
     return script;
 }
 
@@ -69,14 +69,15 @@ TEST(ScriptTest, ReadsEveryKindOfEvent) {
 struct WhenCase {
     const char* when;
     int64_t frame;
+    int framesPerSecond = Script::kDefaultFramesPerSecond;
 };
 
 class ScriptTimeTest : public ::testing::TestWithParam<WhenCase> {};
 
 // A time stands for the first frame whose clock reading (tick k at
-// floor(k * 1000000 / 60) us) has reached it.
+// floor(k * 1000000 / n) us, n frames a second) has reached it.
 TEST_P(ScriptTimeTest, GivesTheFirstFrameAtOrAfterIt) {
-    const Script script = parsed(std::string(GetParam().when) + " terminate\n");
+    const Script script = parsed(std::string(GetParam().when) + " terminate\n", GetParam().framesPerSecond);
     ASSERT_EQ(script.events().size(), 1u);
     EXPECT_EQ(script.events()[0].frame, GetParam().frame);
 }
@@ -84,7 +85,10 @@ TEST_P(ScriptTimeTest, GivesTheFirstFrameAtOrAfterIt) {
 INSTANTIATE_TEST_SUITE_P(Times, ScriptTimeTest,
                          ::testing::Values(WhenCase{"0", 0}, WhenCase{"42", 42}, WhenCase{"0s", 0},
                                            WhenCase{"1s", 60}, WhenCase{"2.5s", 150}, WhenCase{"0.01s", 1},
-                                           WhenCase{"0.016666s", 1}, WhenCase{"0.0167s", 2}));
+                                           WhenCase{"0.016666s", 1}, WhenCase{"0.0167s", 2},
+                                           WhenCase{"42", 42, 20}, WhenCase{"2.5s", 50, 20},
+                                           WhenCase{"0.01s", 1, 20}, WhenCase{"0.05s", 1, 20},
+                                           WhenCase{"0.0501s", 2, 20}));
 
 TEST(ScriptTest, OrdersByFrameKeepingTheWrittenOrderWithinAFrame) {
     const Script script = parsed(

@@ -75,6 +75,15 @@ TEST_F(EventLogTest, StampsEachEntryWithItsFrameAndTime) {
               "\"seconds\":0.5}\n");
 }
 
+TEST_F(EventLogTest, ASlowerDisplaysFramesAreStampedWithTheirOwnTime) {
+    ASSERT_TRUE(EventLog::shared().open(path));
+    EventLog::shared().setFrameSource([] { return int64_t{90}; }, 20);
+
+    EventLog::shared().add("rank");
+
+    EXPECT_EQ(contents(), "{\"frame\":90,\"time\":4.5,\"event\":\"rank\"}\n");
+}
+
 TEST_F(EventLogTest, WritesNothingUntilOpened) {
     EventLog::shared().add("lost");
     ASSERT_TRUE(EventLog::shared().open(path));

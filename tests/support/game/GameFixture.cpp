@@ -103,8 +103,9 @@ void GameFixture::checkResourceReports(const std::string& output) const {
 
 void GameFixture::launch(const host::DeviceProfile& device, const std::string& script) {
     host::HeadlessBackend::Options options;
+    options.framesPerSecond = framesPerSecond;
     std::string error;
-    ASSERT_TRUE(host::Script::parse(script, "script", &options.script, &error)) << error;
+    ASSERT_TRUE(host::Script::parse(script, "script", &options.script, &error, framesPerSecond)) << error;
     platform = makeTestPlatform(clock, TestSurfaces::Shared, device, std::move(options));
     journal.clear();
     host::Services services = recordingServices(journal);

@@ -86,6 +86,8 @@ protected:
     // The service settings the platform gives the game launched next; no
     // server by default, so the game asks nothing.
     host::ServiceSettings settings;
+    // The headless display's refreshes a second for the game launched next.
+    int framesPerSecond = 60;
     RecordingAudioEngine audio;
     RecordingNativeBridge bridge;
     // The recording services of the game launched last.
