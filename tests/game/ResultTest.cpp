@@ -19,6 +19,8 @@ using testing_support::LoggedEvent;
 using testing_support::pictureUnder;
 
 constexpr int kDialogZ = 200;
+// The bottom bar's height, which the dialog sits above.
+constexpr float kBarHeight = 100.0f;
 const tessera::Vec2 kResultCentre(568.0f, 320.0f);
 
 class ResultTest : public testing_support::ScreenFixture {
@@ -94,6 +96,27 @@ INSTANTIATE_TEST_SUITE_P(
                       UnlockCase{"AllAlreadyPassed", 2, 5, "stage_complate", "", ""},
                       UnlockCase{"GradeZeroOnCourseTwo", 2, 0, "", "", ""}),
     [](const ::testing::TestParamInfo<UnlockCase>& info) { return info.param.name; });
+
+// Its border shows whole above the bottom bar, and its backdrop still keeps
+// the taps from the result page's row of buttons.
+TEST_F(ResultTest, TheUnlockDialogShowsWholeAboveTheBarOverTheResultPagesButtons) {
+    enterResult(0, 5);
+    waitForResultPage();
+    tessera::Sprite* backdrop = pictureUnder(dialog(), "dlg_bg.png");
+    ASSERT_NE(backdrop, nullptr);
+    const tessera::Rect shown = testing_support::boxOf(backdrop);
+
+    EXPECT_GE(shown.getMinY(), kBarHeight);
+    EXPECT_LE(shown.getMaxY(), 640.0f);
+    for (const char* button : {"btn_tw.png", "retryBtn.png"}) {
+        SCOPED_TRACE(button);
+        tessera::Sprite* picture = pictureUnder(result()->getChildByTag(ResultScene::kTagResultPage), button);
+        ASSERT_NE(picture, nullptr);
+        const tessera::Rect buttonBox = testing_support::boxOf(picture);
+        EXPECT_TRUE(shown.containsPoint(buttonBox.origin));
+        EXPECT_TRUE(shown.containsPoint(tessera::Vec2(buttonBox.getMaxX(), buttonBox.getMaxY())));
+    }
+}
 
 TEST_F(ResultTest, TheUnlockDialogShowsOnceAndOnlyOnce) {
     enterResult(0, 5);

@@ -11,6 +11,13 @@ tessera::Vec2 centreOf(tessera::Node* node) {
     return node->convertToWorldSpace(tessera::Vec2(size.width / 2, size.height / 2));
 }
 
+tessera::Rect boxOf(tessera::Node* node) {
+    const tessera::Size& size = node->getContentSize();
+    const tessera::Vec2 bottomLeft = node->convertToWorldSpace(tessera::Vec2(0.0f, 0.0f));
+    const tessera::Vec2 topRight = node->convertToWorldSpace(tessera::Vec2(size.width, size.height));
+    return tessera::Rect(bottomLeft.x, bottomLeft.y, topRight.x - bottomLeft.x, topRight.y - bottomLeft.y);
+}
+
 tessera::Sprite* pictureUnder(tessera::Node* node, const std::string& fileName) {
     for (tessera::Sprite* sprite : spritesUnder(node)) {
         if (showsPicture(sprite, fileName)) {
