@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -76,8 +77,11 @@ TEST_F(DesktopNotificationsTest, AReminderThatIsDueBecomesADesktopNotificationOn
     desktop.deliverDue(kLeft + 432001);
 
     ASSERT_TRUE(notifier.waitForCalls(2));
-    EXPECT_EQ(notifier.calls(), Calls({{"--app-name=tessera", "--", "tessera", "そろそろツッコミませんか？"},
-                                       {"--app-name=tessera", "--", "tessera", "秩序乱れてませんか？"}}));
+    // The two notifiers run side by side, in either order.
+    Calls calls = notifier.calls();
+    std::sort(calls.begin(), calls.end());
+    EXPECT_EQ(calls, Calls({{"--app-name=tessera", "--", "tessera", "そろそろツッコミませんか？"},
+                            {"--app-name=tessera", "--", "tessera", "秩序乱れてませんか？"}}));
     EXPECT_TRUE(desktop.pending().empty());
     EXPECT_EQ(desktop.badgeNumber(), 2);
     EXPECT_TRUE(notifications().pending().empty());

@@ -28,9 +28,13 @@ StandInProgram::StandInProgram(const std::string& folder, const std::string& nam
     : _path(folder + "/" + name), _record(folder + "/" + name + ".calls") {
     std::filesystem::create_directories(folder);
     std::filesystem::remove(_record);
-    // Each call: the number of arguments, then each argument, all ended by a NUL.
+    // Each call: the number of arguments, then each argument, all ended by a
+    // NUL; under a lock, as calls made together would interleave their records.
     std::ofstream(_path) << "#!/bin/sh\n"
+                         << "exec 9>>" << quoted(_record + ".lock") << "\n"
+                         << "flock 9\n"
                          << "{ printf '%d\\0' \"$#\"; printf '%s\\0' \"$@\"; } >> " << quoted(_record) << "\n"
+                         << "exec 9>&-\n"
                          << "printf '%s' " << quoted(output) << "\n"
                          << "exit " << status << "\n";
     chmod(_path.c_str(), 0755);
