@@ -58,6 +58,7 @@ int applicationMain(
         std::fputs(LaunchOptions::usage(), stdout);
         return 0;
     }
+    setLogRouting(options.logRouting());
     if (!useSoundOutput(options.soundOutput(), &error)) {
         std::fprintf(stderr, "tessera-game: %s\n", error.c_str());
         return kUsageError;
@@ -67,7 +68,8 @@ int applicationMain(
         std::fprintf(stderr, "tessera-game: %s\n", error.c_str());
         return options.backend == "window" ? kNoWindow : kUsageError;
     }
-    if (!EventLog::shared().open(options.logPath)) {
+    const std::string eventLogPath = options.eventLogPath();
+    if (!eventLogPath.empty() && !EventLog::shared().open(eventLogPath)) {
         return kUsageError;
     }
     ServiceSettings settings = ServiceSettings::load();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/gl/Frame.h"
+#include "support/DamagedResources.h"
 #include "support/StorageSandbox.h"
 #include "support/gl/ReadPNG.h"
 #include "support/host/StandInProgram.h"
@@ -354,6 +355,35 @@ TEST(GameWindowTest, ClosingTheWindowWithTheUpdateDialogOpenEndsTheProgram) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_EQ(findGameWindows().dialog, 0u) << "the dialog outlived the program";
+    std::filesystem::remove_all(folder);
+}
+
+// The terminal is the player's: a window writes no event log there and no
+// line that only traces the run, but a real warning still reaches standard
+// error. A damaged home button ends the run by itself after its first frame.
+TEST(GameWindowTest, AWindowRunPrintsOnlyItsWarningsOnStandardError) {
+    testing_support::XvfbServer xvfb;
+    std::string error;
+    if (!xvfb.start(&error)) {
+        GTEST_SKIP() << "no virtual X display for the window: " << error;
+    }
+    const std::string folder = ::testing::TempDir() + "game-window-quiet-" + std::to_string(getpid());
+    std::filesystem::remove_all(folder);
+    const std::string resources = testing_support::resourcesDamaging(
+        TESSERA_GAME_RESOURCES, folder, "homeBtn.png", "\x89PNG\r\n\x1a\n damaged");
+    const testing_support::ScopedEnvironment resourceFolder("TESSERA_RESOURCES", resources.c_str());
+
+    WindowedGame game(folder, {"--sound", "off"});
+    ASSERT_TRUE(game.started());
+
+    EXPECT_EQ(game.waitForExit(kWindowWait), 3);
+    EXPECT_EQ(contents(folder + "/stdout.txt"), "");
+    EXPECT_NE(
+        contents(folder + "/stderr.txt")
+            .find("tessera: AbstractScene: no picture homeBtn.png can be read from the game's resources: "
+                  "the installation is broken; ending\n"),
+        std::string::npos)
+        << contents(folder + "/stderr.txt");
     std::filesystem::remove_all(folder);
 }
 
