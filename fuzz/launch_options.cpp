@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr const char* kVariables[] = {"TESSERA_BACKEND", "TESSERA_DEVICE",     "TESSERA_FRAMES",
-                                      "TESSERA_SCRIPT",  "TESSERA_FRAMES_DIR", "TESSERA_LOG",
-                                      "TESSERA_COURSE",  "TESSERA_SERVER",     "TESSERA_STATS"};
+constexpr const char* kVariables[] = {
+    "TESSERA_BACKEND", "TESSERA_DEVICE", "TESSERA_FRAMES", "TESSERA_SCRIPT", "TESSERA_FRAMES_DIR",
+    "TESSERA_LOG",     "TESSERA_COURSE", "TESSERA_SERVER", "TESSERA_STATS",  "TESSERA_VERBOSE"};
 
 bool holdsControlCharacters(const std::string& text, bool spacesToo) {
     for (char character : text) {

@@ -146,7 +146,7 @@ void ResultScene::showResult() {
     page->setTag(kTagResultPage);
 
     const std::string pictureName = gradePictureName();
-    tessera::log("Result :: result_bg_%d_%d.png", _appDelegate->grade, _pictureVariant);
+    tessera::logDebug("Result :: result_bg_%d_%d.png", _appDelegate->grade, _pictureVariant);
     tessera::Sprite* picture = tessera::Sprite::create(pictureName);
     if (picture != nullptr) {
         page->addChild(picture);

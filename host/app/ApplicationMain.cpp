@@ -1,7 +1,9 @@
 #include "host/app/ApplicationMain.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "host/app/LaunchOptions.h"
@@ -21,9 +23,16 @@ constexpr int kUsageError = 2;
 // No display to open the window on.
 constexpr int kNoWindow = 1;
 
+// The build puts the dialog program beside the game's.
+std::string dialogProgram() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (error ? std::filesystem::path(".") : self.parent_path()) / "tessera-dialog";
+}
+
 std::unique_ptr<Backend> createBackend(const LaunchOptions& options, std::string* error) {
     if (options.backend == "window") {
-        return WindowBackend::create(kApplicationName, error);
+        return WindowBackend::create(kApplicationName, dialogProgram(), error);
     }
     HeadlessBackend::Options headless;
     headless.frames = options.frames;
@@ -51,6 +60,7 @@ int applicationMain(
         std::fputs(LaunchOptions::usage(), stdout);
         return 0;
     }
+    setLogRouting(options.logRouting());
     if (!useSoundOutput(options.soundOutput(), &error)) {
         std::fprintf(stderr, "tessera-game: %s\n", error.c_str());
         return kUsageError;
@@ -60,7 +70,8 @@ int applicationMain(
         std::fprintf(stderr, "tessera-game: %s\n", error.c_str());
         return options.backend == "window" ? kNoWindow : kUsageError;
     }
-    if (!EventLog::shared().open(options.logPath)) {
+    const std::string eventLogPath = options.eventLogPath();
+    if (!eventLogPath.empty() && !EventLog::shared().open(eventLogPath)) {
         return kUsageError;
     }
     ServiceSettings settings = ServiceSettings::load();

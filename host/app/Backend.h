@@ -35,8 +35,9 @@ public:
     // end the run here.
     virtual void finishRefresh(int64_t refresh, Platform& platform) = 0;
 
-    // Shows the platform's newest open alert; the answer goes to
-    // Platform::answerAlert, now or later.
+    // Told that the platform's newest open alert was opened; shows the open
+    // alerts, and their answers go to Platform::answerAlert, oldest first,
+    // now or later.
     virtual void presentAlert(const AlertView& alert, Platform& platform) = 0;
 };
 

@@ -28,8 +28,9 @@ constexpr Setting kServer{"--server", "TESSERA_SERVER"};
 constexpr Setting kSound{"--sound", "TESSERA_SOUND"};
 // A switch on the command line; 1 or 0 in the environment.
 constexpr Setting kStats{"--stats", "TESSERA_STATS"};
+constexpr Setting kVerbose{"--verbose", "TESSERA_VERBOSE"};
 constexpr Setting kSettings[] = {kBackend, kDevice, kFrames, kFrameRate, kScript, kFramesFolder,
-                                 kLog,     kCourse, kServer, kSound,     kStats};
+                                 kLog,     kCourse, kServer, kSound,     kStats,  kVerbose};
 // Refreshes a second a display may have.
 constexpr long long kSlowestFrameRate = 1;
 constexpr long long kFastestFrameRate = 240;
@@ -103,6 +104,12 @@ bool apply(const Setting& setting, const std::string& value, LaunchOptions* opti
             return false;
         }
         options->displayStats = value == "1";
+    } else if (flag == kVerbose.flag) {
+        if (value != "0" && value != "1") {
+            *error = "the debug lines are on with 1 and off with 0, not '" + printableText(value) + "'";
+            return false;
+        }
+        options->verbose = value == "1";
     }
     return true;
 }
@@ -126,6 +133,10 @@ bool LaunchOptions::parse(const std::vector<std::string>& arguments, LaunchOptio
         }
         if (argument == kStats.flag) {
             options->displayStats = true;
+            continue;
+        }
+        if (argument == kVerbose.flag) {
+            options->verbose = true;
             continue;
         }
         const Setting* setting = nullptr;
@@ -158,6 +169,20 @@ SoundOutput LaunchOptions::soundOutput() const {
     return byBackend;
 }
 
+std::string LaunchOptions::eventLogPath() const {
+    if (!logPath.empty()) {
+        return logPath;
+    }
+    return backend == "window" ? "" : "-";
+}
+
+LogRouting LaunchOptions::logRouting() const {
+    if (backend != "window") {
+        return LogRouting::StandardOutput;
+    }
+    return verbose ? LogRouting::Verbose : LogRouting::Quiet;
+}
+
 const char* LaunchOptions::usage() {
     return "usage: tessera-game [options]\n"
            "  --backend headless|window  how to run (TESSERA_BACKEND; default headless)\n"
@@ -166,7 +191,8 @@ const char* LaunchOptions::usage() {
            "  --frame-rate N             headless: frames a second, 1 to 240 (TESSERA_FRAME_RATE; 60)\n"
            "  --script FILE              headless: the input script (TESSERA_SCRIPT)\n"
            "  --frames-dir DIR           headless: where saved frames go (TESSERA_FRAMES_DIR; .)\n"
-           "  --log FILE|-               the event log (TESSERA_LOG; - is standard output)\n"
+           "  --log FILE|-               the event log (TESSERA_LOG; - is standard output, the\n"
+           "                             default headless; none by default in a window)\n"
            "  --course 0|1|2             start that course at its first card, not at the title\n"
            "                             (TESSERA_COURSE)\n"
            "  --server URL               the maker's server, ending with '/' (TESSERA_SERVER; none)\n"
@@ -174,7 +200,9 @@ const char* LaunchOptions::usage() {
            "                             (written to FILE) or off (TESSERA_SOUND; system in a window,\n"
            "                             null headless)\n"
            "  --stats                    draw the frame rate, draw calls and vertices in the\n"
-           "                             bottom-left corner (TESSERA_STATS=1)\n";
+           "                             bottom-left corner (TESSERA_STATS=1)\n"
+           "  --verbose                  in a window, the engine's debug lines on standard output\n"
+           "                             too (TESSERA_VERBOSE=1; headless always shows them)\n";
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/audio/SoundOutput.h"
+#include "host/log/Log.h"
 #include "host/ui/DeviceProfile.h"
 
 namespace host {
@@ -17,12 +18,15 @@ namespace host {
 //   --frame-rate N              TESSERA_FRAME_RATE (60; headless only)
 //   --script FILE               TESSERA_SCRIPT    (none)
 //   --frames-dir DIR            TESSERA_FRAMES_DIR (.)
-//   --log FILE|-                TESSERA_LOG       (-, standard output)
+//   --log FILE|-                TESSERA_LOG       (headless -, standard output;
+//                               none in a window)
 //   --course 0|1|2              TESSERA_COURSE    (none: the title)
 //   --server URL                TESSERA_SERVER    (none: the game asks no server)
 //   --sound system|null|wave:FILE|off  TESSERA_SOUND (system in a window,
 //                               null headless)
 //   --stats                     TESSERA_STATS=1   (off: no statistics drawn)
+//   --verbose                   TESSERA_VERBOSE=1 (off: a window keeps the
+//                               engine's debug lines off the terminal)
 struct LaunchOptions {
     std::string backend = "headless";
     DeviceProfile device = DeviceProfile::fourInchPhone();
@@ -32,7 +36,8 @@ struct LaunchOptions {
     int frameRate = 60;
     std::string scriptPath;
     std::string framesFolder = ".";
-    std::string logPath = "-";
+    // The event log's file, "-" for standard output; empty when not chosen.
+    std::string logPath;
     // The course whose first card the game starts at instead of its title; -1
     // for the title.
     int course = -1;
@@ -43,11 +48,19 @@ struct LaunchOptions {
     bool soundChosen = false;
     // The engine's statistics (frame rate, draw calls, vertices) over every frame.
     bool displayStats = false;
+    // The engine's debug lines on the terminal in a window too.
+    bool verbose = false;
     bool helpRequested = false;
 
     // The chosen output, else the system's in a window and none headless,
     // where no sound card may exist.
     SoundOutput soundOutput() const;
+    // The chosen event log, else standard output headless, where the tests
+    // read it, and none in a window, whose terminal it would fill; empty for none.
+    std::string eventLogPath() const;
+    // Every log line on standard output headless; in a window warnings on
+    // standard error and debug lines only when verbose.
+    LogRouting logRouting() const;
 
     // False, with the reason in `error`, for an unknown option or value.
     static bool parse(const std::vector<std::string>& arguments, LaunchOptions* options, std::string* error);

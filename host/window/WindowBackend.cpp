@@ -1,6 +1,7 @@
 #include "host/window/WindowBackend.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 
 #include <chrono>
 
@@ -13,15 +14,6 @@ namespace host {
 
 namespace {
 
-// The alerts' colours: the game's dark bar, white text, grey buttons.
-const SDL_MessageBoxColorScheme kAlertColours{{
-    {51, 51, 51},     // background
-    {255, 255, 255},  // text
-    {160, 160, 160},  // button border
-    {90, 90, 90},     // button background
-    {130, 130, 130},  // button selected
-}};
-
 int millisecondsUntil(RealRefreshClock::TimePoint deadline) {
     const auto left = deadline - std::chrono::steady_clock::now();
     return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
@@ -29,7 +21,8 @@ int millisecondsUntil(RealRefreshClock::TimePoint deadline) {
 
 }  // namespace
 
-std::unique_ptr<WindowBackend> WindowBackend::create(const std::string& title, std::string* error) {
+std::unique_ptr<WindowBackend> WindowBackend::create(const std::string& title,
+                                                     const std::string& dialogProgram, std::string* error) {
     // X11's GLX has no ES 2.0 contexts on every driver; EGL has.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     // Mouse and touch events each stay what they are; the copies SDL would
@@ -48,14 +41,16 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const std::string& title, s
         *error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)";
         return nullptr;
     }
-    return std::unique_ptr<WindowBackend>(new WindowBackend(title));
+    return std::unique_ptr<WindowBackend>(new WindowBackend(title, dialogProgram));
 }
 
-WindowBackend::WindowBackend(std::string title)
+WindowBackend::WindowBackend(std::string title, std::string dialogProgram)
     : _title(std::move(title)),
+      _dialogProgram(std::move(dialogProgram)),
       _refreshClock([this](RealRefreshClock::TimePoint deadline) { waitForEvents(deadline); }) {}
 
 WindowBackend::~WindowBackend() {
+    _dialog.reset();
     if (_surface != nullptr) {
         _surface->setOnDestroyed(nullptr);
     }
@@ -101,44 +96,87 @@ void WindowBackend::deliverEvents(int64_t refresh, Platform& platform) {
     for (const SDL_Event& each : events) {
         handle(each, platform);
     }
+    // After the events: a click made while the box was up stays away from
+    // the game even when the answer came in the same refresh.
+    collectAlertAnswer(platform);
 }
 
 void WindowBackend::finishRefresh(int64_t refresh, Platform& platform) {
     (void)refresh;
-    (void)platform;
+    // The run ends here, whatever ended it: its dialog goes with it.
+    if (platform.hasQuit()) {
+        _dialog.reset();
+    }
 }
 
 void WindowBackend::presentAlert(const AlertView& alert, Platform& platform) {
-    const std::vector<std::string> titles = alert.buttonTitles();
-    std::vector<SDL_MessageBoxButtonData> buttons;
-    for (size_t index = 0; index < titles.size(); ++index) {
-        Uint32 flags = 0;
-        if (index == 0 && !alert.cancelButtonTitle.empty()) {
-            flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    (void)alert;
+    showNextAlert(platform);
+}
+
+// One box at a time, for the oldest open alert, which is the one an answer
+// goes to.
+void WindowBackend::showNextAlert(Platform& platform) {
+    while (_dialog == nullptr && !platform.openAlerts().empty()) {
+        const AlertView& alert = platform.openAlerts().front();
+        std::string error;
+        _dialog = DialogProcess::start(_dialogProgram, dialogContent(alert), &error);
+        if (_dialog != nullptr) {
+            cancelTouches(platform);
+            return;
         }
-        if (index + 1 == titles.size()) {
-            flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        // The game must not wait for an answer that cannot come.
+        platformLog("cannot show the alert \"%s\": %s", alert.message.c_str(), error.c_str());
+        if (!platform.answerAlert(0, &error)) {
+            platformLog("the alert has no answer: %s", error.c_str());
+            return;
         }
-        buttons.push_back(SDL_MessageBoxButtonData{flags, static_cast<int>(index), titles[index].c_str()});
     }
+}
+
+void WindowBackend::collectAlertAnswer(Platform& platform) {
+    if (_dialog == nullptr) {
+        return;
+    }
+    int chosen = -1;
+    std::string error;
+    const DialogProcess::State state = _dialog->poll(&chosen, &error);
+    if (state == DialogProcess::State::Open) {
+        return;
+    }
+    _dialog.reset();
+    const std::string message = platform.openAlerts().empty() ? "" : platform.openAlerts().front().message;
+    if (state == DialogProcess::State::Failed) {
+        platformLog("cannot show the alert \"%s\": %s", message.c_str(), error.c_str());
+    }
+    if (!platform.answerAlert(chosen < 0 ? 0 : chosen, &error)) {
+        platformLog("the alert \"%s\" has no answer: %s", message.c_str(), error.c_str());
+    }
+    showNextAlert(platform);
+}
+
+DialogProcess::Content WindowBackend::dialogContent(const AlertView& alert) const {
+    DialogProcess::Content content;
     // The alert's title is a line of its own on the phone; the box's title
     // bar names the application.
-    const std::string message = alert.title.empty() ? alert.message : alert.title + "\n\n" + alert.message;
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
-                                 _surface != nullptr ? SDL_GetWindowFromID(_surface->windowId()) : nullptr,
-                                 _title.c_str(),
-                                 message.c_str(),
-                                 static_cast<int>(buttons.size()),
-                                 buttons.data(),
-                                 &kAlertColours};
-    int chosen = -1;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-        platformLog("cannot show the alert \"%s\": %s", alert.message.c_str(), SDL_GetError());
+    content.title = _title;
+    content.message = alert.title.empty() ? alert.message : alert.title + "\n\n" + alert.message;
+    content.buttons = alert.buttonTitles();
+    content.firstIsCancel = !alert.cancelButtonTitle.empty();
+    content.parentWindow = parentWindow();
+    return content;
+}
+
+// The window's X11 identifier, which keeps the box over it; 0 elsewhere.
+unsigned long WindowBackend::parentWindow() const {
+    SDL_Window* window = _surface != nullptr ? SDL_GetWindowFromID(_surface->windowId()) : nullptr;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return 0;
     }
-    std::string error;
-    if (!platform.answerAlert(chosen < 0 ? 0 : chosen, &error)) {
-        platformLog("the alert \"%s\" has no answer: %s", alert.message.c_str(), error.c_str());
-    }
+    return static_cast<unsigned long>(info.info.x11.window);
 }
 
 void WindowBackend::handle(const SDL_Event& event, Platform& platform) {
@@ -161,7 +199,9 @@ void WindowBackend::handle(const SDL_Event& event, Platform& platform) {
 void WindowBackend::handleWindowEvent(const SDL_WindowEvent& event, Platform& platform) {
     switch (event.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            resignActive(platform);
+            if (_dialog == nullptr) {
+                resignActive(platform);
+            }
             break;
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -172,7 +212,9 @@ void WindowBackend::handleWindowEvent(const SDL_WindowEvent& event, Platform& pl
             enterForeground(platform);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            becomeActive(platform);
+            if (_dialog == nullptr) {
+                becomeActive(platform);
+            }
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -185,7 +227,8 @@ void WindowBackend::handleWindowEvent(const SDL_WindowEvent& event, Platform& pl
 }
 
 void WindowBackend::handleTouch(const SDL_Event& event, Platform& platform) {
-    if (_surface == nullptr) {
+    // As on the phone, the game behind an alert takes no touch.
+    if (_surface == nullptr || _dialog != nullptr) {
         return;
     }
     TouchPhase phase = TouchPhase::Began;

@@ -8,6 +8,7 @@
 
 #include "host/app/Backend.h"
 #include "host/app/RealRefreshClock.h"
+#include "host/window/DialogProcess.h"
 #include "host/window/WindowTouches.h"
 
 namespace host {
@@ -23,14 +24,18 @@ class WindowGLSurface;
 // - focus lost is resign-active, hidden or minimised enter-background,
 //   shown or restored enter-foreground, focus gained become-active, always in
 //   the phone's order (resign before background, foreground before active);
-// - closing the window ends the run;
-// - an alert is a message box over the window, which holds the run until
-//   the player chooses a button (closing the box chooses button 0, the
-//   cancel button).
+// - closing the window ends the run, with any dialog open;
+// - an alert is a message box over the window, shown by the dialog program
+//   in a process of its own, one alert at a time, oldest first: the game
+//   goes on drawing behind it and takes no touch until the player chooses a
+//   button (closing the box chooses button 0, the cancel button). The focus
+//   going to the box is no life-cycle event: the player has not left.
 class WindowBackend : public Backend {
 public:
     // Null, with the reason, when there is no display to open a window on.
-    static std::unique_ptr<WindowBackend> create(const std::string& title, std::string* error);
+    // `dialogProgram` is the path of tessera-dialog.
+    static std::unique_ptr<WindowBackend> create(const std::string& title, const std::string& dialogProgram,
+                                                 std::string* error);
 
     ~WindowBackend() override;
 
@@ -45,12 +50,18 @@ public:
     WindowGLSurface* surface() const { return _surface; }
     // Touches begun and not yet ended or cancelled.
     size_t liveTouchCount() const { return _touches.liveCount(); }
+    // Whether an alert's box is on the screen.
+    bool isShowingAlert() const { return _dialog != nullptr; }
 
 private:
     enum class Presence { Active, Inactive, Background };
 
-    explicit WindowBackend(std::string title);
+    WindowBackend(std::string title, std::string dialogProgram);
     void waitForEvents(RealRefreshClock::TimePoint deadline);
+    void showNextAlert(Platform& platform);
+    void collectAlertAnswer(Platform& platform);
+    DialogProcess::Content dialogContent(const AlertView& alert) const;
+    unsigned long parentWindow() const;
     void handle(const SDL_Event& event, Platform& platform);
     void handleWindowEvent(const SDL_WindowEvent& event, Platform& platform);
     void handleTouch(const SDL_Event& event, Platform& platform);
@@ -62,11 +73,14 @@ private:
     WindowTouches::Mapping touchMapping(const Platform& platform) const;
 
     std::string _title;
+    std::string _dialogProgram;
     RealRefreshClock _refreshClock;
     std::vector<SDL_Event> _pending;
     WindowTouches _touches;
     WindowGLSurface* _surface = nullptr;
     Presence _presence = Presence::Active;
+    // The box of the platform's oldest open alert; null when none is shown.
+    std::unique_ptr<DialogProcess> _dialog;
 };
 
 }  // namespace host

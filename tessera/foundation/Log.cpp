@@ -7,14 +7,31 @@
 
 namespace tessera {
 
-void log(const char* format, ...) {
+namespace {
+
+void logAt(host::LogLevel level, const char* format, va_list args) __attribute__((format(printf, 2, 0)));
+
+void logAt(host::LogLevel level, const char* format, va_list args) {
     char line[host::kLogLineSize];
+    host::formatLogLine(line, format, args);
+    host::writeLogLine(level, line);
+    Console::offerLogLine(line);
+}
+
+}  // namespace
+
+void log(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    host::formatLogLine(line, format, args);
+    logAt(host::LogLevel::Warning, format, args);
     va_end(args);
-    host::writeLogLine(line);
-    Console::offerLogLine(line);
+}
+
+void logDebug(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    logAt(host::LogLevel::Debug, format, args);
+    va_end(args);
 }
 
 }  // namespace tessera

@@ -6,6 +6,8 @@
 #include "game/AppDelegate.h"
 #include "game/ResultScene.h"
 #include "game/ShareTexts.h"
+#include "host/log/Log.h"
+#include "support/StdoutCapture.h"
 #include "support/game/SceneQueries.h"
 #include "support/game/ScreenFixture.h"
 #include "support/game/ScreenPoints.h"
@@ -156,6 +158,28 @@ TEST_F(ResultTest, TheResultPageShowsTheGradePictureSlidesInAndCountsTowardsTheR
                                         "shareLine " + std::string(ShareTexts::kResultText) + " | " +
                                             ShareTexts::sharePageAddress() + " | " + picture}));
     EXPECT_TRUE(audio.callsStartingWith("playEffect").empty());
+}
+
+// The grade picture's name only traces the run: a window keeps it off the
+// terminal unless asked to be verbose.
+TEST_F(ResultTest, TheGradePicturesNameIsADebugLine) {
+    const struct {
+        host::LogRouting routing;
+        bool printed;
+    } cases[] = {{host::LogRouting::StandardOutput, true},
+                 {host::LogRouting::Quiet, false},
+                 {host::LogRouting::Verbose, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.routing));
+        host::setLogRouting(c.routing);
+        testing_support::StdoutCapture capture;
+
+        enterResult(1, 3);
+
+        const std::string line = "tessera: Result :: " + result()->gradePictureName() + "\n";
+        EXPECT_EQ(capture.finish().find(line) != std::string::npos, c.printed);
+    }
+    host::setLogRouting(host::LogRouting::StandardOutput);
 }
 
 TEST_F(ResultTest, GradeZeroShowsItsOnePictureAndPromotionShowsEveryButtonInOneRow) {

@@ -13,7 +13,7 @@ using host::LaunchOptions;
 constexpr const char* kVariables[] = {"TESSERA_BACKEND", "TESSERA_DEVICE",     "TESSERA_FRAMES",
                                       "TESSERA_SCRIPT",  "TESSERA_FRAMES_DIR", "TESSERA_LOG",
                                       "TESSERA_COURSE",  "TESSERA_SERVER",     "TESSERA_SOUND",
-                                      "TESSERA_FRAME_RATE"};
+                                      "TESSERA_VERBOSE", "TESSERA_FRAME_RATE"};
 
 struct OptionsCase {
     const char* name;
@@ -58,7 +58,7 @@ TEST_P(LaunchOptionsTest, FlagsWinOverTheEnvironmentWhichWinsOverTheDefaults) {
     EXPECT_EQ(options.device.name, param.device);
     EXPECT_EQ(options.frames, param.frames);
     EXPECT_EQ(options.scriptPath, param.scriptPath);
-    EXPECT_EQ(options.logPath, param.logPath);
+    EXPECT_EQ(options.eventLogPath(), param.logPath);
     EXPECT_EQ(options.frameRate, param.frameRate);
     EXPECT_EQ(options.serverAddress, "");
 }
@@ -179,6 +179,69 @@ TEST_F(LaunchSoundTest, TheSoundGoesWhereTheRunChoosesElseWhereItsBackendCan) {
         EXPECT_EQ(options.soundOutput().kind, c.kind);
         EXPECT_EQ(options.soundOutput().waveFile, c.waveFile);
     }
+}
+
+class LaunchTerminalTest : public ::testing::Test {
+protected:
+    void SetUp() override { unsetVariables(); }
+    void TearDown() override { unsetVariables(); }
+};
+
+// A window's terminal is the player's: no event log there unless one is
+// asked for, and the engine's debug lines only when asked for.
+TEST_F(LaunchTerminalTest, AWindowWritesNoEventLogAndNoDebugLinesUnlessAskedTo) {
+    using Routing = host::LogRouting;
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::vector<std::pair<const char*, const char*>> environment;
+        std::string eventLogPath;
+        Routing logRouting;
+    } cases[] = {
+        {"headless", {}, {}, "-", Routing::StandardOutput},
+        {"headless, verbose", {"--verbose"}, {}, "-", Routing::StandardOutput},
+        {"window", {"--backend", "window"}, {}, "", Routing::Quiet},
+        {"window, log to a file",
+         {"--backend", "window", "--log", "events.jsonl"},
+         {},
+         "events.jsonl",
+         Routing::Quiet},
+        {"window, log to standard output", {"--backend", "window", "--log", "-"}, {}, "-", Routing::Quiet},
+        {"window, log from the environment",
+         {"--backend", "window"},
+         {{"TESSERA_LOG", "e.jsonl"}},
+         "e.jsonl",
+         Routing::Quiet},
+        {"window, verbose", {"--backend", "window", "--verbose"}, {}, "", Routing::Verbose},
+        {"window, verbose from the environment",
+         {"--backend", "window"},
+         {{"TESSERA_VERBOSE", "1"}},
+         "",
+         Routing::Verbose},
+        {"the switch over the environment",
+         {"--backend", "window", "--verbose"},
+         {{"TESSERA_VERBOSE", "0"}},
+         "",
+         Routing::Verbose},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unsetVariables();
+        for (const auto& [variable, value] : c.environment) {
+            setenv(variable, value, 1);
+        }
+        LaunchOptions options;
+        std::string error;
+        ASSERT_TRUE(LaunchOptions::parse(c.arguments, &options, &error)) << error;
+        EXPECT_EQ(options.eventLogPath(), c.eventLogPath);
+        EXPECT_EQ(options.logRouting(), c.logRouting);
+    }
+
+    setenv("TESSERA_VERBOSE", "yes", 1);
+    LaunchOptions refused;
+    std::string error;
+    EXPECT_FALSE(LaunchOptions::parse({}, &refused, &error));
+    EXPECT_EQ(error, "TESSERA_VERBOSE: the debug lines are on with 1 and off with 0, not 'yes'");
 }
 
 class LaunchStatsTest : public ::testing::Test {

@@ -3,14 +3,19 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/app/ApplicationDelegate.h"
 #include "host/app/Platform.h"
 #include "host/window/WindowGLSurface.h"
 #include "support/gl/GLTestSurface.h"
+#include "support/host/AlertAnswers.h"
+#include "support/window/DesktopTools.h"
 #include "support/window/XvfbServer.h"
 
 namespace {
@@ -28,6 +33,21 @@ public:
 
     std::vector<std::string> calls;
 };
+
+constexpr const char* kTitle = "tessera backend test";
+// Generous, for a machine whose every core is busy.
+constexpr auto kWait = std::chrono::seconds(60);
+
+bool waitFor(const std::function<bool()>& condition) {
+    const auto giveUp = std::chrono::steady_clock::now() + kWait;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
 
 struct LifeCycleCase {
     const char* what;
@@ -48,7 +68,7 @@ protected:
         // for its allocations.
         testing_support::sharedGLSurface();
         std::unique_ptr<host::WindowBackend> backend =
-            host::WindowBackend::create("tessera backend test", &error);
+            host::WindowBackend::create(kTitle, TESSERA_DIALOG_PROGRAM, &error);
         ASSERT_NE(backend, nullptr) << error;
         windowBackend = backend.get();
         platform = std::make_unique<host::Platform>(std::move(backend), host::DeviceProfile::fourInchPhone());
@@ -76,6 +96,34 @@ protected:
         event.window.windowID = windowBackend->surface()->windowId();
         event.window.event = windowEvent;
         SDL_PushEvent(&event);
+    }
+
+    // Runs refreshes until the condition holds, within a generous bound.
+    bool runUntil(const std::function<bool()>& condition) {
+        return waitFor([&] {
+            platform->runRefresh();
+            return condition();
+        });
+    }
+
+    // The alert's box: the window of the backend's title that is not the
+    // game's, of the phone's screen; 0 while there is none that can be seen.
+    static unsigned long alertBox() {
+        for (unsigned long window : testing_support::findWindows(kTitle)) {
+            if (testing_support::windowGeometry(window).width < 1000 && testing_support::isViewable(window)) {
+                return window;
+            }
+        }
+        return 0;
+    }
+
+    static unsigned long gameWindow() {
+        for (unsigned long window : testing_support::findWindows(kTitle)) {
+            if (testing_support::windowGeometry(window).width >= 1000) {
+                return window;
+            }
+        }
+        return 0;
     }
 
     testing_support::XvfbServer xvfb;
@@ -129,6 +177,96 @@ TEST_F(WindowBackendTest, ClosingTheWindowEndsTheRun) {
     platform->runRefresh();
 
     EXPECT_TRUE(platform->hasQuit());
+}
+
+// The boxes come one at a time, oldest first, each answer going to its own
+// alert, while the run goes on refresh after refresh.
+TEST_F(WindowBackendTest, AlertsAreShownOneAtATimeOldestFirstWhileTheRunGoesOn) {
+    testing_support::AlertAnswers alerts;
+    platform->showAlert(alerts.alert(1, "first"));
+    // A longer message makes a wider box: the two are told apart by their
+    // width, as the second may reuse the first's window identifier.
+    platform->showAlert(alerts.alert(2, "the second alert, whose message is much longer than the first's"));
+    unsigned long firstBox = 0;
+    ASSERT_TRUE(runUntil([&] { return (firstBox = alertBox()) != 0; }));
+    const int firstWidth = testing_support::windowGeometry(firstBox).width;
+    EXPECT_EQ(testing_support::findWindows(kTitle).size(), 2u) << "the game's window and one box";
+
+    // Return chooses the last button.
+    ASSERT_TRUE(testing_support::xdotool("windowfocus --sync " + std::to_string(firstBox) + " key Return"));
+    ASSERT_TRUE(runUntil([&] { return alerts.answers.size() == 1; }));
+    unsigned long secondBox = 0;
+    ASSERT_TRUE(runUntil([&] {
+        secondBox = alertBox();
+        return secondBox != 0 && testing_support::windowGeometry(secondBox).width > firstWidth;
+    }));
+    // Closing the box chooses the cancel button.
+    ASSERT_TRUE(testing_support::requestClose(secondBox));
+    ASSERT_TRUE(runUntil([&] { return alerts.answers.size() == 2; }));
+
+    EXPECT_EQ(alerts.answers, (std::vector<std::string>{"1 1", "2 0"}));
+    EXPECT_TRUE(platform->openAlerts().empty());
+    EXPECT_FALSE(windowBackend->isShowingAlert());
+}
+
+// The player answering the game's box has not left the game; leaving the
+// window meanwhile still counts.
+TEST_F(WindowBackendTest, TheFocusGoingToAnAlertsBoxIsNoLifeCycleEvent) {
+    testing_support::AlertAnswers alerts;
+    platform->showAlert(alerts.alert(1, "focus"));
+    ASSERT_TRUE(runUntil([] { return alertBox() != 0; }));
+    delegate.calls.clear();
+
+    push(SDL_WINDOWEVENT_FOCUS_LOST);
+    push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    push(SDL_WINDOWEVENT_FOCUS_LOST);
+    platform->runRefresh();
+    EXPECT_TRUE(delegate.calls.empty());
+
+    push(SDL_WINDOWEVENT_MINIMIZED);
+    platform->runRefresh();
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"resign-active", "enter-background"}));
+}
+
+// Closing the window ends the run at once, the open box with it.
+TEST_F(WindowBackendTest, ClosingTheWindowWithAnAlertShownEndsTheRunAndTheBox) {
+    testing_support::AlertAnswers alerts;
+    platform->showAlert(alerts.alert(1, "close"));
+    ASSERT_TRUE(runUntil([] { return alertBox() != 0; }));
+    const unsigned long window = gameWindow();
+    ASSERT_NE(window, 0u);
+
+    ASSERT_TRUE(testing_support::requestClose(window));
+    ASSERT_TRUE(runUntil([this] { return platform->hasQuit(); }));
+
+    EXPECT_FALSE(windowBackend->isShowingAlert());
+    EXPECT_TRUE(waitFor([] { return testing_support::findWindows(kTitle).size() == 1; }))
+        << "the box outlived the run";
+    EXPECT_TRUE(alerts.answers.empty());
+}
+
+// The game must not wait for an answer that cannot come.
+TEST(WindowBackendAlertTest, AnAlertWhoseBoxCannotBeShownIsAnsweredWithItsCancelButton) {
+    testing_support::XvfbServer xvfb;
+    std::string error;
+    if (!xvfb.start(&error)) {
+        GTEST_SKIP() << "no virtual X display for the window: " << error;
+    }
+    std::unique_ptr<host::WindowBackend> backend =
+        host::WindowBackend::create(kTitle, "/nonexistent/tessera-dialog", &error);
+    ASSERT_NE(backend, nullptr) << error;
+    host::Platform platform(std::move(backend), host::DeviceProfile::fourInchPhone());
+    testing_support::AlertAnswers alerts;
+    ::testing::internal::CaptureStderr();
+
+    platform.showAlert(alerts.alert(7, "unseen"));
+    platform.runRefresh();
+
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(alerts.answers, std::vector<std::string>{"7 0"});
+    EXPECT_NE(logged.find("cannot show the alert \"unseen\": cannot start /nonexistent/tessera-dialog: "),
+              std::string::npos)
+        << logged;
 }
 
 }  // namespace

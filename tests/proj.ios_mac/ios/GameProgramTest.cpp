@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/DamagedResources.h"
 #include "support/gl/ReadPNG.h"
 #include "support/host/StandInProgram.h"
 #include "support/network/LoopbackServer.h"
@@ -217,29 +218,13 @@ TEST(GameProgramTest, RefusesOptionsAndScriptsItCannotUseSayingWhy) {
     std::filesystem::remove_all(folder);
 }
 
-// The build's resources as links, but for the named file, which holds
-// `contents` instead: a damaged picture.
-std::string resourcesDamaging(const std::string& folder, const std::string& damaged,
-                              const std::string& contents) {
-    const std::filesystem::path built =
-        std::filesystem::path(TESSERA_GAME_PROGRAM).parent_path() / "Resources";
-    const std::filesystem::path copy = folder + "/resources";
-    std::filesystem::create_directories(copy);
-    for (const auto& entry : std::filesystem::directory_iterator(built)) {
-        if (entry.path().filename() != damaged) {
-            std::filesystem::create_symlink(entry.path(), copy / entry.path().filename());
-        }
-    }
-    std::ofstream(copy / damaged) << contents;
-    return copy.string();
-}
-
 // A screen without its home button used to be refused, leaving the run on a
 // black screen that ended with status 0.
 TEST(GameProgramTest, ADamagedPictureThatNoScreenCanDoWithoutEndsTheRunNamingIt) {
     const std::string folder = ::testing::TempDir() + "game-program-damaged-" + std::to_string(getpid());
     std::filesystem::remove_all(folder);
-    const std::string resources = resourcesDamaging(folder, "homeBtn.png", "\x89PNG\r\n\x1a\n damaged");
+    const std::string resources = testing_support::resourcesDamaging(
+        TESSERA_GAME_RESOURCES, folder, "homeBtn.png", "\x89PNG\r\n\x1a\n damaged");
     const std::string command = "TESSERA_RESOURCES='" + resources + "' XDG_STATE_HOME='" + folder +
                                 "/state' XDG_CONFIG_HOME='" + folder +
                                 "/config' '" TESSERA_GAME_PROGRAM "' --frames 600 --log '" + folder +

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/gl/Frame.h"
+#include "support/DamagedResources.h"
 #include "support/StorageSandbox.h"
 #include "support/gl/ReadPNG.h"
 #include "support/host/StandInProgram.h"
@@ -76,15 +77,20 @@ host::Frame headlessFirstScene(const std::string& folder) {
     return testing_support::readPNG(folder + "/first.png");
 }
 
+std::string contents(const std::string& path) {
+    std::ifstream file(path);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
 // The program in a window, with its state and settings in the folder, the
-// extra arguments, and the folder's "bin" first on its PATH. It runs in a
-// process group of its own, whatever is left of which (the program, a message
-// box it forked) ends with the object.
+// extra arguments, and the folder's "bin" first on its PATH; what it prints
+// goes to the folder's "stdout.txt" and "stderr.txt". It runs in a process
+// group of its own, whatever is left of which (the program, a message box it
+// forked) ends with the object.
 class WindowedGame {
 public:
     explicit WindowedGame(const std::string& folder, std::vector<std::string> extraArguments = {}) {
-        std::vector<std::string> arguments = {TESSERA_GAME_PROGRAM, "--backend", "window", "--log",
-                                              folder + "/events.jsonl"};
+        std::vector<std::string> arguments = {TESSERA_GAME_PROGRAM, "--backend", "window"};
         arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
         std::vector<char*> argv;
         for (std::string& argument : arguments) {
@@ -104,7 +110,10 @@ public:
             (std::string(sanitizerOptions != nullptr ? sanitizerOptions : "") + ":detect_leaks=0").c_str());
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (folder + "/stdout.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (folder + "/stderr.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
@@ -308,6 +317,73 @@ TEST(GameWindowTest, TheUpdateDialogShowsItsJapaneseMessageAndItsButtonReachesTh
     EXPECT_EQ(opener.calls(), (std::vector<std::vector<std::string>>{{server.url("/share?tag=vorpin")}}));
     EXPECT_TRUE(testing_support::requestClose(windows.game));
     EXPECT_EQ(game.waitForExit(kExitWait), 0);
+    std::filesystem::remove_all(folder);
+}
+
+// The dialog holds the game, not the window: closing the window ends the
+// program at once, with status 0, and takes the dialog with it.
+TEST(GameWindowTest, ClosingTheWindowWithTheUpdateDialogOpenEndsTheProgram) {
+    testing_support::XvfbServer xvfb;
+    std::string error;
+    if (!xvfb.start(&error)) {
+        GTEST_SKIP() << "no virtual X display for the window: " << error;
+    }
+    const std::string folder = ::testing::TempDir() + "game-window-close-" + std::to_string(getpid());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    testing_support::LoopbackServer server([](const testing_support::ReceivedRequest&) {
+        testing_support::CannedResponse response;
+        response.body = "{\"version\":3}";
+        return response;
+    });
+
+    WindowedGame game(folder, {"--server", server.url("/"), "--sound", "off"});
+    ASSERT_TRUE(game.started());
+    const auto giveUp = Clock::now() + kWindowWait;
+    GameWindows windows;
+    while ((windows.game == 0 || windows.dialog == 0) && Clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        windows = findGameWindows();
+    }
+    ASSERT_NE(windows.dialog, 0u) << "no dialog appeared";
+
+    ASSERT_TRUE(testing_support::requestClose(windows.game));
+
+    EXPECT_EQ(game.waitForExit(kExitWait), 0) << contents(folder + "/stderr.txt");
+    const auto dialogWait = Clock::now() + kExitWait;
+    while (findGameWindows().dialog != 0 && Clock::now() < dialogWait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(findGameWindows().dialog, 0u) << "the dialog outlived the program";
+    std::filesystem::remove_all(folder);
+}
+
+// The terminal is the player's: a window writes no event log there and no
+// line that only traces the run, but a real warning still reaches standard
+// error. A damaged home button ends the run by itself after its first frame.
+TEST(GameWindowTest, AWindowRunPrintsOnlyItsWarningsOnStandardError) {
+    testing_support::XvfbServer xvfb;
+    std::string error;
+    if (!xvfb.start(&error)) {
+        GTEST_SKIP() << "no virtual X display for the window: " << error;
+    }
+    const std::string folder = ::testing::TempDir() + "game-window-quiet-" + std::to_string(getpid());
+    std::filesystem::remove_all(folder);
+    const std::string resources = testing_support::resourcesDamaging(
+        TESSERA_GAME_RESOURCES, folder, "homeBtn.png", "\x89PNG\r\n\x1a\n damaged");
+    const testing_support::ScopedEnvironment resourceFolder("TESSERA_RESOURCES", resources.c_str());
+
+    WindowedGame game(folder, {"--sound", "off"});
+    ASSERT_TRUE(game.started());
+
+    EXPECT_EQ(game.waitForExit(kWindowWait), 3);
+    EXPECT_EQ(contents(folder + "/stdout.txt"), "");
+    EXPECT_NE(
+        contents(folder + "/stderr.txt")
+            .find("tessera: AbstractScene: no picture homeBtn.png can be read from the game's resources: "
+                  "the installation is broken; ending\n"),
+        std::string::npos)
+        << contents(folder + "/stderr.txt");
     std::filesystem::remove_all(folder);
 }
 

@@ -15,6 +15,7 @@
 #include "proj.ios_mac/ios/AppController.h"
 #include "support/EngineFixture.h"
 #include "support/gl/GLTestSurface.h"
+#include "support/host/AlertAnswers.h"
 #include "support/host/RecordingServices.h"
 #include "support/window/DesktopTools.h"
 #include "support/window/XvfbServer.h"
@@ -110,7 +111,8 @@ protected:
         // Keeps Mesa's driver loaded to the end, where LeakSanitizer looks
         // for its allocations.
         testing_support::sharedGLSurface();
-        std::unique_ptr<host::WindowBackend> backend = host::WindowBackend::create(kTitle, &error);
+        std::unique_ptr<host::WindowBackend> backend =
+            host::WindowBackend::create(kTitle, TESSERA_DIALOG_PROGRAM, &error);
         ASSERT_NE(backend, nullptr) << error;
         windowBackend = backend.get();
         platform = std::make_unique<host::Platform>(std::move(backend), host::DeviceProfile::fourInchPhone());
@@ -153,6 +155,23 @@ protected:
     unsigned int totalFrames() const { return tessera::Director::getInstance()->getTotalFrames(); }
 
     std::string windowArgument() const { return std::to_string(window); }
+
+    // Clicks the middle of the button, at the window's full size.
+    static bool clickTheButton(const std::string& window) {
+        return xdotool("mousemove --window " + window + " " + std::to_string(kButtonPixelX) + " " +
+                       std::to_string(kButtonPixelY) + " click 1");
+    }
+
+    // An alert's box: a window of the test's title other than the game's,
+    // once it can be seen; 0 before.
+    unsigned long alertBox() const {
+        for (unsigned long found : testing_support::findWindows(kTitle)) {
+            if (found != window && testing_support::isViewable(found)) {
+                return found;
+            }
+        }
+        return 0;
+    }
 
     // The window at half the screen's width and with room above and below:
     // the picture is 568x320, 40 pixels down.
@@ -257,6 +276,27 @@ TEST_F(WindowRunTest, MinimisingStopsTheAnimationAndRestoringRestartsIt) {
     ASSERT_TRUE(xdotool("windowmap --sync " + windowArgument()));
     ASSERT_TRUE(runUntil([this, framesWhenLeft] { return totalFrames() > framesWhenLeft + 2; }));
     EXPECT_EQ(application.lifeCycle, (std::vector<std::string>{"background", "foreground"}));
+}
+
+// As on the phone, the game goes on behind an alert but takes no touch until
+// a button is chosen: a click made meanwhile is lost, the next one counts.
+TEST_F(WindowRunTest, TheGameRunsOnBehindAnAlertButTakesNoTouchUntilItIsAnswered) {
+    testing_support::AlertAnswers alerts;
+    platform->showAlert(alerts.alert(60, "update?"));
+    unsigned long box = 0;
+    ASSERT_TRUE(runUntil([&] { return (box = alertBox()) != 0; }));
+    const unsigned int framesWithTheBox = totalFrames();
+
+    ASSERT_TRUE(clickTheButton(windowArgument()));
+    ASSERT_TRUE(runUntil([&] { return totalFrames() > framesWithTheBox + 10; }));
+    ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(box) + " key Return"));
+    ASSERT_TRUE(runUntil([&] { return !alerts.answers.empty(); }));
+
+    EXPECT_EQ(alerts.answers, std::vector<std::string>{"60 1"});
+    EXPECT_TRUE(application.pressedAt.empty()) << "a click made while the box was up";
+    ASSERT_TRUE(clickTheButton(windowArgument()));
+    ASSERT_TRUE(runUntil([this] { return application.released == 1; }));
+    EXPECT_EQ(application.pressedAt.size(), 1u);
 }
 
 }  // namespace

@@ -77,6 +77,11 @@ WindowGeometry windowGeometry(unsigned long window) {
     return geometry;
 }
 
+bool isViewable(unsigned long window) {
+    return runCommand("xwininfo -id " + std::to_string(window) + " 2>/dev/null").find("IsViewable") !=
+           std::string::npos;
+}
+
 bool xdotool(const std::string& arguments) {
     int status = 0;
     runCommand("xdotool " + arguments + " 2>/dev/null", &status);

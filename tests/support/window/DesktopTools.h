@@ -27,6 +27,9 @@ struct WindowGeometry {
 };
 WindowGeometry windowGeometry(unsigned long window);
 
+// Whether the window is mapped and so can be seen, focused and clicked.
+bool isViewable(unsigned long window);
+
 // Runs `xdotool <arguments>`; false when it failed.
 bool xdotool(const std::string& arguments);
 

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/log/Log.h"
 #include "support/StdoutCapture.h"
 #include "support/TrackedRef.h"
 
@@ -48,6 +49,37 @@ TEST(Log, MakesNoEngineObjects) {
     EXPECT_EQ(after->getId(), before->getId() + 1);
     before->release();
     after->release();
+}
+
+// Headless every line is on standard output, where the tests read them; a
+// window keeps warnings on standard error and debug lines off the terminal
+// unless asked for.
+TEST(Log, WarningsAndDebugLinesGoWhereTheRunRoutesThem) {
+    using host::LogRouting;
+    const struct {
+        const char* name;
+        LogRouting routing;
+        std::string output;
+        std::string error;
+    } cases[] = {
+        {"headless", LogRouting::StandardOutput, "tessera: failure\ntessera: trace\n", ""},
+        {"window", LogRouting::Quiet, "", "tessera: failure\n"},
+        {"window, verbose", LogRouting::Verbose, "tessera: trace\n", "tessera: failure\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::setLogRouting(c.routing);
+        StdoutCapture capture;
+        ::testing::internal::CaptureStderr();
+
+        tessera::log("failure");
+        tessera::logDebug("trace");
+
+        const std::string error = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(capture.finish(), c.output);
+        EXPECT_EQ(error, c.error);
+    }
+    host::setLogRouting(LogRouting::StandardOutput);
 }
 
 TEST(LogThreaded, LinesFromManyThreadsArriveWhole) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/app/Platform.h"
+#include "host/log/Log.h"
 #include "tessera/foundation/Log.h"
 
 namespace tessera {
@@ -31,8 +32,11 @@ bool hasGLExtension(const char* name) {
 
 void printPendingGLError(const char* where, int line) {
     const GLenum error = glGetError();
-    if (error != GL_NO_ERROR) {
-        std::printf("OpenGL error 0x%04X in %s %d\n", error, where, line);
+    // A warning: on standard output headless, on standard error in a window.
+    std::FILE* stream = host::logStream(host::LogLevel::Warning);
+    if (error != GL_NO_ERROR && stream != nullptr) {
+        std::fprintf(stream, "OpenGL error 0x%04X in %s %d\n", error, where, line);
+        std::fflush(stream);
     }
 }
 
