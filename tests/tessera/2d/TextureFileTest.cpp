@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,7 @@ constexpr uint64_t kPvr3PVRTC4A = 3;
 constexpr uint64_t kPvr3RGBA8888 = 0x0808080861626772ULL;
 constexpr uint32_t kATCRGB = 0x8C92;
 constexpr uint32_t kATCInterpolatedAlpha = 0x87EE;
-// Red above blue, every texel a third of the way: (162, 0, 81, 255).
+// Red above blue, every texel a third of the way: (170, 0, 85, 255).
 const Bytes kThirdBlock = colourBlock(0xF800, 0x001F, 0xAAAAAAAA);
 // Individual ETC1 halves: red (255, 2, 2) on the left, blue (2, 2, 255) on the right.
 const Bytes kEtcBlock = {0xF0, 0x00, 0x0F, 0x00, 0, 0, 0, 0};
@@ -138,24 +140,24 @@ TEST_F(TextureFileTest, KeepsTheBlocksWhereTheGPUTakesThemAndDecodesThemWhereNot
         {"DDS of DXT1",
          texture_files::dds("DXT1", 4, 4, 1, kThirdBlock),
          PixelFormat::S3TC_DXT1,
-         {162, 0, 81, 255},
+         {170, 0, 85, 255},
          Image::Format::S3TC},
         {"DDS of DXT5",
          texture_files::dds("DXT5", 4, 4, 1, texture_files::joined({Bytes{77, 0}, Bytes(6, 0), kThirdBlock})),
          PixelFormat::S3TC_DXT5,
-         {162, 0, 81, 77},
+         {170, 0, 85, 77},
          Image::Format::S3TC},
         {"KTX of ATC",
          texture_files::ktx(kATCRGB, 4, 4, {colourBlock(0x7C00, 0, 0)}),
          PixelFormat::ATC_RGB,
-         {248, 0, 0, 255},
+         {255, 0, 0, 255},
          Image::Format::ATITC},
         {"KTX of ATC with interpolated alpha",
          texture_files::ktx(kATCInterpolatedAlpha, 4, 4,
                             {texture_files::joined({Bytes{99, 0}, Bytes(6, 0), colourBlock(0x7C00, 0, 0)})},
                             Bytes(8, 0)),
          PixelFormat::ATC_INTERPOLATED_ALPHA,
-         {248, 0, 0, 99},
+         {255, 0, 0, 99},
          Image::Format::ATITC},
         {"PKM of ETC1",
          texture_files::pkm(4, 4, kEtcBlock),
@@ -240,6 +242,63 @@ TEST_F(TextureFileTest, DecodesEtc1toolsBlocksAsEtc1toolDoes) {
     EXPECT_EQ(decoded.image->getHeight(), kHeight);
     EXPECT_EQ(Bytes(decoded.image->getData(), decoded.image->getData() + decoded.image->getDataLen()),
               texture_files::decodedByEtc1tool(pkm, kWidth, kHeight));
+}
+
+// The colours of ImageMagick's reading, exactly: full ends widen to 255 and
+// the thirds are exact (they used to lie up to 11 a channel away).
+TEST_F(TextureFileTest, DecodesEveryLevelOfImageMagicksDdsFilesAsImageMagickDoes) {
+    // Noise over gradients, so that the blocks take every kind of ends and
+    // indices; 32 x 16 halves down to 1 x 1 in six levels.
+    constexpr int kWidth = 32;
+    constexpr int kHeight = 16;
+    constexpr int kLevels = 6;
+    Bytes rgba;
+    uint32_t noise = 7;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            const int jitter = static_cast<int>(noise >> 27);
+            rgba.insert(rgba.end(), {static_cast<unsigned char>(x * 8 + jitter),
+                                     static_cast<unsigned char>(y * 16 - jitter / 2),
+                                     static_cast<unsigned char>((noise >> 8) & 0xFF),
+                                     static_cast<unsigned char>((x + y) * 5 + jitter)});
+        }
+    }
+    const Bytes dxt1 = texture_files::ddsFromImageMagick(kWidth, kHeight, rgba, "dxt1", kLevels - 1);
+    const Bytes dxt5 = texture_files::ddsFromImageMagick(kWidth, kHeight, rgba, "dxt5", kLevels - 1);
+    ASSERT_FALSE(dxt1.empty());
+    ASSERT_FALSE(dxt5.empty());
+    // ImageMagick writes no DXT3: its DXT5 colour blocks under explicit alphas of our own.
+    Bytes dxt3 = dxt5;
+    std::memcpy(dxt3.data() + 84, "DXT3", 4);
+    for (size_t block = 128; block < dxt3.size(); block += 16) {
+        for (size_t byte = 0; byte < 8; ++byte) {
+            dxt3[block + byte] = static_cast<unsigned char>(block * 31 + byte * 97);
+        }
+    }
+    struct Case {
+        const char* fourCC;
+        const Bytes& file;
+        size_t bytesPerBlock;
+    };
+    for (const Case& c : {Case{"DXT1", dxt1, 8}, Case{"DXT3", dxt3, 16}, Case{"DXT5", dxt5, 16}}) {
+        const Read decoded = read(c.file);
+        ASSERT_TRUE(decoded.ok) << c.fourCC << ": " << decoded.log;
+        ASSERT_EQ(decoded.image->getNumberOfMipmaps(), kLevels) << c.fourCC;
+        size_t offset = 128;
+        for (int level = 0; level < kLevels; ++level) {
+            const int width = std::max(kWidth >> level, 1);
+            const int height = std::max(kHeight >> level, 1);
+            const size_t length = static_cast<size_t>((width + 3) / 4) * ((height + 3) / 4) * c.bytesPerBlock;
+            // ImageMagick reads the first level only: each level alone in a file.
+            const Bytes alone =
+                texture_files::dds(c.fourCC, width, height, 1, image_fixtures::slice(c.file, offset, length));
+            EXPECT_EQ(levelBytes(*decoded.image, level),
+                      texture_files::decodedByImageMagick(alone, width, height))
+                << c.fourCC << " level " << level;
+            offset += length;
+        }
+    }
 }
 
 TEST_F(TextureFileTest, RefusesTruncatedAndLyingFilesWithTheReason) {
