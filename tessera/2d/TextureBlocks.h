@@ -43,7 +43,7 @@ uint16_t littleEndian16(const uint8_t* bytes);
 uint32_t littleEndian32(const uint8_t* bytes);
 uint64_t littleEndian64(const uint8_t* bytes);
 
-// A channel of `bits` bits in 8: its top bits repeat below it, so that the
+// A channel of `bits` bits (4 to 8) in 8: its top bits repeat below it, so that the
 // largest value becomes 255 and the smallest 0.
 uint8_t widenChannel(unsigned value, int bits);
 // A 5-6-5 colour in 8 bits a channel, opaque.
