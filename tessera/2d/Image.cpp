@@ -14,7 +14,6 @@ namespace tessera {
 namespace {
 
 constexpr unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-constexpr ssize_t kPvrHeaderLength = 52;
 constexpr ssize_t kPvrV2TagOffset = 44;
 // No picture file needs more than twice the bytes of the largest picture's
 // pixels at four bytes each: room for a texture file's smaller levels (a
@@ -184,11 +183,13 @@ Image::Format Image::detectFormat(const unsigned char* data, ssize_t dataLength)
         startsWith(data, dataLength, 8, "WEBP", 4)) {
         return Format::WEBP;
     }
-    if (dataLength >= kPvrHeaderLength && (startsWith(data, dataLength, kPvrV2TagOffset, "PVR!", 4) ||
-                                           startsWith(data, dataLength, 0, "PVR\x03", 4))) {
+    // A texture file is known by its signature alone, so that its reader,
+    // not the TGA fallback, says what is wrong with a short or bad header.
+    if (startsWith(data, dataLength, kPvrV2TagOffset, "PVR!", 4) ||
+        startsWith(data, dataLength, 0, "PVR\x03", 4)) {
         return Format::PVR;
     }
-    if (isValidPkmHeader(data, dataLength)) {
+    if (startsWith(data, dataLength, 0, "PKM 10", 6)) {
         return Format::ETC;
     }
     if (startsWith(data, dataLength, 0, "DDS", 3)) {

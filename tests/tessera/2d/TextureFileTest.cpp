@@ -305,6 +305,12 @@ TEST_F(TextureFileTest, RefusesTruncatedAndLyingFilesWithTheReason) {
     const Bytes rgba64 = texture_files::pvr2(kPvr2RGBA8888, 64, 64, 64 * 64 * 4, Bytes(64 * 64 * 4, 0));
     const Bytes dxt1 = texture_files::dds("DXT1", 8, 8, 1, repeated(kThirdBlock, 4));
     const Bytes atc = texture_files::ktx(kATCRGB, 4, 4, {kThirdBlock});
+    const Bytes pixel = texture_files::pvr3(kPvr3RGBA8888, 1, 1, 1, Bytes(4, 0));
+    const Bytes pkm = texture_files::pkm(8, 8, Bytes(32, 0));
+    const auto withByte = [](Bytes bytes, size_t offset, unsigned char value) {
+        bytes[offset] = value;
+        return bytes;
+    };
     struct Case {
         const char* name;
         Bytes file;
@@ -312,6 +318,23 @@ TEST_F(TextureFileTest, RefusesTruncatedAndLyingFilesWithTheReason) {
         const char* logged;
     };
     const Case cases[] = {
+        // A file cut inside its header used to be read as TGA, and refused as "TGA image type 0".
+        {"PVR 2 cut to 48 bytes", image_fixtures::slice(rgba64, 0, 48), false,
+         "Image::initWithPVRv2Data: the PVR version 2 file is 48 bytes, shorter than its 52-byte header"},
+        {"PVR 3 cut to 30 bytes", image_fixtures::slice(pixel, 0, 30), false,
+         "Image::initWithPVRv3Data: the PVR version 3 file is 30 bytes, shorter than its 52-byte header"},
+        // Used to be read with the other images' bytes as smaller levels.
+        {"PVR 2 of six surfaces", texture_files::with32(rgba64, 48, 6), false,
+         "Image::initWithPVRv2Data: the file holds 6 surfaces; only a file of one is read"},
+        {"PVR 3 cube map", texture_files::with32(pixel, 40, 6), false,
+         "Image::initWithPVRv3Data: the file is an array, a cube map or a volume (surfaces: 1, faces: 6, "
+         "depth: 1); only a file of one image is read"},
+        {"PVR 3 array of two surfaces", texture_files::with32(pixel, 36, 2), false,
+         "Image::initWithPVRv3Data: the file is an array, a cube map or a volume (surfaces: 2, faces: 1, "
+         "depth: 1)"},
+        {"PVR 3 volume", texture_files::with32(pixel, 32, 4), false,
+         "Image::initWithPVRv3Data: the file is an array, a cube map or a volume (surfaces: 1, faces: 1, "
+         "depth: 4)"},
         {"PVR 2 cut short of its stated levels", image_fixtures::slice(rgba64, 0, rgba64.size() - 1), false,
          "Image::initWithPVRv2Data: the header names 16384 bytes of levels; the file holds 16383"},
         {"PVR 2 whose levels end inside one",
@@ -342,6 +365,16 @@ TEST_F(TextureFileTest, RefusesTruncatedAndLyingFilesWithTheReason) {
          false, "Image::initWithPVRv3Data: unknown pixel format 0x0808080800000000"},
         {"PVRTC on a GPU without it", texture_files::pvr3(kPvr3PVRTC4A, 8, 8, 1, Bytes(32, 0)), false,
          "Image::initWithPVRv3Data: the GPU takes no PVRTC textures"},
+        // A bad PKM header used to be called "not recognised".
+        {"PKM of another format", withByte(pkm, 7, 1), false,
+         "Image::initWithETCData: the PKM file holds format 1; only ETC1 RGB without mipmaps (0) is read"},
+        {"PKM encoded 4 pixels wider than it is", withByte(pkm, 9, 12), false,
+         "Image::initWithETCData: the PKM header's encoded size 12 x 8 is not its size 8 x 8 or up to 3 "
+         "pixels more"},
+        {"PKM encoded narrower than it is", withByte(pkm, 9, 4), false,
+         "Image::initWithETCData: the PKM header's encoded size 4 x 8 is not its size 8 x 8"},
+        {"PKM cut inside its header", image_fixtures::slice(pkm, 0, 10), false,
+         "Image::initWithETCData: the PKM file is 10 bytes, shorter than its 16-byte header"},
         {"PKM cut inside its blocks", texture_files::pkm(8, 4, Bytes(12, 0)), false,
          "Image::initWithETCData: 8 x 4 pixels need 16 bytes of blocks; the file holds 12"},
         {"PKM of no height", texture_files::pkm(4, 0, {}), true,
