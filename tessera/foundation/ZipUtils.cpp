@@ -215,8 +215,8 @@ int refuseContainer(const char* reason) {
     return -1;
 }
 
-int refuseBrokenStream(const char* problem) {
-    log("ZipUtils: cannot unwrap a compressed container: its zlib stream is broken: %s", problem);
+int refuseUninflatable(const char* problem) {
+    log("ZipUtils: cannot unwrap a compressed container: cannot inflate its zlib stream: %s", problem);
     return -1;
 }
 
@@ -226,7 +226,7 @@ bool startAccepted(const unsigned char* stream, ssize_t streamLength, const ZipU
     const auto wanted = static_cast<size_t>(ZipUtils::kCheckedStartLength);
     Inflation start(stream, streamLength, kZlibWindowBits);
     if (start.run(wanted, wanted) == Inflation::Outcome::Failed) {
-        refuseBrokenStream(start.problem());
+        refuseUninflatable(start.problem());
         return false;
     }
     return check(start.bytes(), static_cast<ssize_t>(start.length()));
@@ -330,7 +330,7 @@ int ZipUtils::inflateTEZBuffer(unsigned char* buffer, ssize_t length, unsigned c
     Inflation inflation(stream, streamLength, kZlibWindowBits);
     switch (inflation.run(std::min(limit, static_cast<size_t>(kDefaultInflateHint)), limit)) {
         case Inflation::Outcome::Failed:
-            return refuseBrokenStream(inflation.problem());
+            return refuseUninflatable(inflation.problem());
         case Inflation::Outcome::ReachedLimit:
             log("ZipUtils: cannot unwrap a compressed container: the data inflates to more than the %u bytes "
                 "its header states",

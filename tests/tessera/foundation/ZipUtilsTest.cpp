@@ -362,11 +362,11 @@ TEST(ZipUtils, RefusesBadContainersWithALoggedError) {
         {"states just past the int range", withHeader({"TEZ!", 0, 0, 0x80000000u}),
          "the stated length cannot come from the data"},
         {"header only", container({"TEZ!", 0, 0, 0}, Bytes{}),
-         "its zlib stream is broken: the data ends before the stream does"},
-        {"stream cut short", cut, "its zlib stream is broken: the data ends before the stream does"},
-        {"damaged stream", damaged, "its zlib stream is broken: "},
+         "cannot inflate its zlib stream: the data ends before the stream does"},
+        {"stream cut short", cut, "cannot inflate its zlib stream: the data ends before the stream does"},
+        {"damaged stream", damaged, "cannot inflate its zlib stream: "},
         {"gzip inside", container({"TEZ!", 0, 0, size}, gzipStream(content)),
-         "its zlib stream is broken: incorrect header check"},
+         "cannot inflate its zlib stream: incorrect header check"},
         // Descrambled, the stated length is noise too.
         {"unscrambled data in a scrambled container", withHeader({"TEZp", 0, 0, size}),
          "the stated length cannot come from the data"},
@@ -408,10 +408,10 @@ TEST(ZipUtils, AContainersStartIsCheckedBeforeTheRestIsInflated) {
         EXPECT_EQ(output.bytes, nullptr);
         EXPECT_EQ(seen, Bytes(ZipUtils::kCheckedStartLength, 0));
         // The refusing check logs its own reason; the whole stream was never read.
-        EXPECT_EQ(capture.finish(), accepted
-                                        ? "tessera: ZipUtils: cannot unwrap a compressed container: its zlib "
-                                          "stream is broken: incorrect data check\n"
-                                        : "");
+        const char* const kWholeStreamRead =
+            "tessera: ZipUtils: cannot unwrap a compressed container: cannot inflate its zlib stream: "
+            "incorrect data check\n";
+        EXPECT_EQ(capture.finish(), accepted ? kWholeStreamRead : "");
     }
 
     // Data shorter than the start: the check sees all of it.
