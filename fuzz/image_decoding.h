@@ -1,5 +1,6 @@
 // What every image fuzz target checks after a decode: a success leaves
-// exactly the pixels its size and format need, a refusal leaves none.
+// exactly the pixels its size and format need (or, for a texture file, levels
+// that tile its data), a refusal leaves none.
 
 #pragma once
 
@@ -8,10 +9,15 @@
 
 #include "tessera/2d/Image.h"
 #include "tessera/2d/Texture2D.h"
+#include "texture_decoding.h"
 
 namespace image_decoding {
 
 inline void checkResult(const tessera::Image& image, bool decoded) {
+    if (decoded && image.getNumberOfMipmaps() > 0) {
+        texture_decoding::checkResult(image, decoded);
+        return;
+    }
     if (!decoded) {
         if (image.getData() != nullptr || image.getDataLen() != 0) {
             __builtin_trap();

@@ -1,8 +1,9 @@
 // Unwraps arbitrary bytes the way the image loader does: as the compressed
-// container when they look like one, and always as a zlib or gzip stream,
-// from a small size hint so that the output buffer has to grow, within a
-// limit, and only its start.
+// container when they look like one, with and without a check of its start,
+// and always as a zlib or gzip stream, from a small size hint so that the
+// output buffer has to grow, within a limit, and only its start.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,38 @@ constexpr ssize_t kSmallHint = 64;
 constexpr ssize_t kLimit = 4096;
 constexpr ssize_t kStartLength = 64;
 
+// A check of the start sees the start of what the container holds; one that
+// refuses makes the container refused, one that accepts changes nothing.
+void checkStart(const uint8_t* data, ssize_t length, const unsigned char* whole, int wholeLength) {
+    for (bool accepted : {false, true}) {
+        std::vector<unsigned char> container(data, data + length);
+        std::vector<unsigned char> seen;
+        bool checked = false;
+        unsigned char* output = nullptr;
+        const int unwrapped = tessera::ZipUtils::inflateTEZBuffer(
+            container.data(), length, &output, tessera::ZipUtils::kNoLimit,
+            [&](const unsigned char* start, ssize_t startLength) {
+                checked = true;
+                seen.assign(start, start + startLength);
+                return accepted;
+            });
+        if ((unwrapped >= 0) != (output != nullptr) || (!accepted && output != nullptr) ||
+            (accepted && unwrapped != wholeLength)) {
+            __builtin_trap();
+        }
+        if (whole != nullptr) {
+            const size_t expected =
+                std::min<size_t>(static_cast<size_t>(wholeLength), tessera::ZipUtils::kCheckedStartLength);
+            if (!checked || seen.size() != expected ||
+                (expected > 0 && std::memcmp(seen.data(), whole, expected) != 0) ||
+                (output != nullptr && std::memcmp(output, whole, static_cast<size_t>(wholeLength)) != 0)) {
+                __builtin_trap();
+            }
+        }
+        std::free(output);
+    }
+}
+
 void unwrapContainer(const uint8_t* data, ssize_t length) {
     if (!tessera::ZipUtils::isTEZBuffer(data, length)) {
         return;
@@ -28,6 +61,7 @@ void unwrapContainer(const uint8_t* data, ssize_t length) {
     if ((unwrapped >= 0) != (output != nullptr)) {
         __builtin_trap();
     }
+    checkStart(data, length, output, unwrapped);
     if (output != nullptr) {
         // The header's length must be what the stream really holds.
         constexpr ssize_t kHeaderSize = 16;

@@ -17,9 +17,9 @@ constexpr uint16_t kModeBit = 0x8000;
 
 // The first end is 5-5-5 below the mode bit.
 Texel expand555(uint16_t colour) {
-    return {static_cast<uint8_t>(((colour >> 10) & 0x1F) << 3),
-            static_cast<uint8_t>(((colour >> 5) & 0x1F) << 3), static_cast<uint8_t>((colour & 0x1F) << 3),
-            255};
+    return {texture_blocks::widenChannel((colour >> 10) & 0x1F, 5),
+            texture_blocks::widenChannel((colour >> 5) & 0x1F, 5),
+            texture_blocks::widenChannel(colour & 0x1F, 5), 255};
 }
 
 Texel lessAQuarterOf(const Texel& colour, const Texel& other) {

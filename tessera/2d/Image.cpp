@@ -14,39 +14,50 @@ namespace tessera {
 namespace {
 
 constexpr unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-constexpr ssize_t kPvrHeaderLength = 52;
 constexpr ssize_t kPvrV2TagOffset = 44;
 // No picture file needs more than twice the bytes of the largest picture's
 // pixels at four bytes each: room for a texture file's smaller levels (a
 // third more) and for run-length counts or row filters. Unwrapped data
 // beyond that is no picture, and is not inflated past it.
 constexpr ssize_t kMaxPictureFileBytes = ssize_t{Image::kMaxSide} * Image::kMaxSide * 4 * 2;
-// Enough for every format's signature and a TGA header.
-constexpr ssize_t kFormatBytes = 64;
+// Enough for every format's signature and a TGA header, as the container's
+// start check gives them too.
+constexpr ssize_t kFormatBytes = ZipUtils::kCheckedStartLength;
 
 bool startsWith(const unsigned char* data, ssize_t dataLength, ssize_t offset, const void* bytes,
                 ssize_t byteCount) {
     return dataLength >= offset + byteCount && std::memcmp(data + offset, bytes, byteCount) == 0;
 }
 
-// Whether data starting with these bytes may be a picture the decoders read.
-bool startsAPicture(const unsigned char* start, ssize_t length) {
-    return Image::detectFormat(start, length) != Image::Format::UNKNOWN || Image::hasTGAHeader(start, length);
+// Whether data starting with these bytes may be a picture the decoders
+// read; logs why not, naming the wrapping the data came in.
+bool startsAPicture(const char* wrapping, const unsigned char* start, ssize_t length) {
+    if (Image::detectFormat(start, length) != Image::Format::UNKNOWN || Image::hasTGAHeader(start, length)) {
+        return true;
+    }
+    log("Image::initWithImageData: the %s holds no picture in a format this engine reads; not inflated "
+        "further",
+        wrapping);
+    return false;
 }
 
 // The bytes inside the engine's compressed container or a gzip stream, or
-// the given bytes themselves.
+// the given bytes themselves. Wrapped data that starts with no picture is
+// refused from its first bytes, whatever it would inflate to.
 class UnwrappedData {
 public:
     UnwrappedData(const unsigned char* data, ssize_t dataLength) : _bytes(data), _length(dataLength) {
         if (ZipUtils::isTEZBuffer(data, dataLength)) {
             // A scrambled container is descrambled in place: work on a copy.
             std::vector<unsigned char> container(data, data + dataLength);
-            const int length =
-                ZipUtils::inflateTEZBuffer(container.data(), dataLength, &_inflated, kMaxPictureFileBytes);
+            const int length = ZipUtils::inflateTEZBuffer(
+                container.data(), dataLength, &_inflated, kMaxPictureFileBytes,
+                [](const unsigned char* start, ssize_t startLength) {
+                    return startsAPicture("compressed container", start, startLength);
+                });
             setInflated(length);
         } else if (ZipUtils::isGZipBuffer(data, dataLength)) {
-            setInflated(inflatePicture(data, dataLength));
+            setInflated(inflateGzip(data, dataLength));
         }
     }
     ~UnwrappedData() { std::free(_inflated); }
@@ -57,14 +68,10 @@ public:
     ssize_t length() const { return _length; }
 
 private:
-    // Data that starts with no picture is refused from its first bytes,
-    // whatever it would inflate to.
-    ssize_t inflatePicture(const unsigned char* data, ssize_t dataLength) {
+    ssize_t inflateGzip(const unsigned char* data, ssize_t dataLength) {
         unsigned char start[kFormatBytes];
         const ssize_t startLength = ZipUtils::inflateMemoryStart(data, dataLength, start, kFormatBytes);
-        if (startLength > 0 && !startsAPicture(start, startLength)) {
-            log("Image::initWithImageData: the gzip data holds no picture in a format this engine reads; "
-                "not inflated further");
+        if (startLength > 0 && !startsAPicture("gzip data", start, startLength)) {
             return 0;
         }
         return ZipUtils::inflateMemoryWithHint(data, dataLength, &_inflated, 0, kMaxPictureFileBytes);
@@ -176,11 +183,13 @@ Image::Format Image::detectFormat(const unsigned char* data, ssize_t dataLength)
         startsWith(data, dataLength, 8, "WEBP", 4)) {
         return Format::WEBP;
     }
-    if (dataLength >= kPvrHeaderLength && (startsWith(data, dataLength, kPvrV2TagOffset, "PVR!", 4) ||
-                                           startsWith(data, dataLength, 0, "PVR\x03", 4))) {
+    // A texture file is known by its signature alone, so that its reader,
+    // not the TGA fallback, says what is wrong with a short or bad header.
+    if (startsWith(data, dataLength, kPvrV2TagOffset, "PVR!", 4) ||
+        startsWith(data, dataLength, 0, "PVR\x03", 4)) {
         return Format::PVR;
     }
-    if (isValidPkmHeader(data, dataLength)) {
+    if (startsWith(data, dataLength, 0, "PKM 10", 6)) {
         return Format::ETC;
     }
     if (startsWith(data, dataLength, 0, "DDS", 3)) {

@@ -118,7 +118,6 @@ private:
     using LevelDecoder =
         std::function<void(const unsigned char* blocks, unsigned char* pixels, int width, int height)>;
 
-    static bool isValidPkmHeader(const unsigned char* data, ssize_t dataLength);
     // Whether both sides lie in 1..kMaxSide; logs why not.
     static bool sidesFit(const char* reader, uint64_t width, uint64_t height);
 

@@ -24,25 +24,45 @@ int bigEndian16(const unsigned char* bytes) {
     return (bytes[0] << 8) | bytes[1];
 }
 
-}  // namespace
+// Whether the encoded side is the side rounded up to whole blocks.
+bool encodesSide(int encoded, int side) {
+    return encoded >= side && encoded - side < kBlockSide;
+}
 
-bool Image::isValidPkmHeader(const unsigned char* data, ssize_t dataLength) {
-    if (data == nullptr || dataLength < kHeaderLength || std::memcmp(data, kMagic, sizeof(kMagic)) != 0) {
-        return false;
+// What is wrong with a PKM header, logged; false when nothing is.
+bool pkmHeaderIsBad(const char* reader, const unsigned char* data, ssize_t dataLength) {
+    if (data == nullptr || dataLength < static_cast<ssize_t>(sizeof(kMagic)) ||
+        std::memcmp(data, kMagic, sizeof(kMagic)) != 0) {
+        log("%s: no PKM header", reader);
+        return true;
+    }
+    if (dataLength < kHeaderLength) {
+        log("%s: the PKM file is %zd bytes, shorter than its %zd-byte header", reader, dataLength,
+            kHeaderLength);
+        return true;
     }
     const int format = bigEndian16(data + 6);
     const int encodedWidth = bigEndian16(data + 8);
     const int encodedHeight = bigEndian16(data + 10);
     const int width = bigEndian16(data + 12);
     const int height = bigEndian16(data + 14);
-    return format == kFormatEtc1Rgb && encodedWidth >= width && encodedWidth - width < kBlockSide &&
-           encodedHeight >= height && encodedHeight - height < kBlockSide;
+    if (format != kFormatEtc1Rgb) {
+        log("%s: the PKM file holds format %d; only ETC1 RGB without mipmaps (0) is read", reader, format);
+        return true;
+    }
+    if (!encodesSide(encodedWidth, width) || !encodesSide(encodedHeight, height)) {
+        log("%s: the PKM header's encoded size %d x %d is not its size %d x %d or up to 3 pixels more",
+            reader, encodedWidth, encodedHeight, width, height);
+        return true;
+    }
+    return false;
 }
+
+}  // namespace
 
 bool Image::initWithETCData(const unsigned char* data, ssize_t dataLength) {
     static const char* const kReader = "Image::initWithETCData";
-    if (!isValidPkmHeader(data, dataLength)) {
-        log("%s: no valid PKM header of ETC1 blocks", kReader);
+    if (pkmHeaderIsBad(kReader, data, dataLength)) {
         return false;
     }
     const int width = bigEndian16(data + 12);

@@ -24,6 +24,7 @@ constexpr size_t kV2WidthOffset = 8;
 constexpr size_t kV2FlagsOffset = 16;
 constexpr size_t kV2DataLengthOffset = 20;
 constexpr size_t kV2TagOffset = 44;
+constexpr size_t kV2SurfaceCountOffset = 48;
 constexpr uint32_t kV2PixelTypeMask = 0xFF;
 
 // Version 3.
@@ -32,6 +33,9 @@ constexpr size_t kV3FlagsOffset = 4;
 constexpr size_t kV3PixelFormatOffset = 8;
 constexpr size_t kV3HeightOffset = 24;
 constexpr size_t kV3WidthOffset = 28;
+constexpr size_t kV3DepthOffset = 32;
+constexpr size_t kV3SurfaceCountOffset = 36;
+constexpr size_t kV3FaceCountOffset = 40;
 constexpr size_t kV3MipmapCountOffset = 44;
 constexpr size_t kV3MetadataLengthOffset = 48;
 constexpr uint32_t kV3PremultipliedFlag = 0x02;
@@ -116,6 +120,38 @@ bool gpuTakes(const char* reader, PixelFormat format) {
     return true;
 }
 
+// Whether a version 2 tag is there: the file may still be cut inside its header.
+bool hasTag(const unsigned char* data, ssize_t dataLength) {
+    return data != nullptr && dataLength >= static_cast<ssize_t>(kV2TagOffset + 4) &&
+           std::memcmp(data + kV2TagOffset, "PVR!", 4) == 0;
+}
+
+// Whether the file ends inside its header; logs it.
+bool isCutShort(const char* reader, const char* version, ssize_t dataLength) {
+    if (dataLength >= static_cast<ssize_t>(kHeaderLength)) {
+        return false;
+    }
+    log("%s: the PVR %s file is %zd bytes, shorter than its %zu-byte header", reader, version, dataLength,
+        kHeaderLength);
+    return true;
+}
+
+// Whether a version 3 file holds more than one image a level: surfaces (an
+// array), faces (a cube map) or slices (a volume) lie side by side within
+// each level, so its levels are not one picture's. Logs it.
+bool holdsSeveralImages(const char* reader, const unsigned char* data) {
+    const uint32_t depth = littleEndian32(data + kV3DepthOffset);
+    const uint32_t surfaces = littleEndian32(data + kV3SurfaceCountOffset);
+    const uint32_t faces = littleEndian32(data + kV3FaceCountOffset);
+    if (depth <= 1 && surfaces <= 1 && faces <= 1) {
+        return false;
+    }
+    log("%s: the file is an array, a cube map or a volume (surfaces: %u, faces: %u, depth: %u); only a file "
+        "of one image is read",
+        reader, surfaces, faces, depth);
+    return true;
+}
+
 }  // namespace
 
 bool Image::findPvrLevels(const char* reader, PixelFormat format, uint64_t width, uint64_t height,
@@ -139,9 +175,7 @@ bool Image::findPvrLevels(const char* reader, PixelFormat format, uint64_t width
 }
 
 bool Image::initWithPVRData(const unsigned char* data, ssize_t dataLength) {
-    const bool versionTwo =
-        dataLength >= static_cast<ssize_t>(kHeaderLength) && std::memcmp(data + kV2TagOffset, "PVR!", 4) == 0;
-    if (versionTwo) {
+    if (hasTag(data, dataLength)) {
         return initWithPVRv2Data(data, dataLength);
     }
     return initWithPVRv3Data(data, dataLength);
@@ -149,9 +183,18 @@ bool Image::initWithPVRData(const unsigned char* data, ssize_t dataLength) {
 
 bool Image::initWithPVRv2Data(const unsigned char* data, ssize_t dataLength) {
     static const char* const kReader = "Image::initWithPVRv2Data";
-    if (data == nullptr || dataLength < static_cast<ssize_t>(kHeaderLength) ||
-        std::memcmp(data + kV2TagOffset, "PVR!", 4) != 0) {
+    if (!hasTag(data, dataLength)) {
         log("%s: no PVR version 2 header", kReader);
+        return false;
+    }
+    if (isCutShort(kReader, "version 2", dataLength)) {
+        return false;
+    }
+    // Several surfaces (a cube map's faces) hold a picture each, which this
+    // reader would take for smaller levels of the first.
+    const uint32_t surfaceCount = littleEndian32(data + kV2SurfaceCountOffset);
+    if (surfaceCount > 1) {
+        log("%s: the file holds %u surfaces; only a file of one is read", kReader, surfaceCount);
         return false;
     }
     const uint32_t width = littleEndian32(data + kV2WidthOffset);
@@ -196,9 +239,12 @@ bool Image::initWithPVRv2Data(const unsigned char* data, ssize_t dataLength) {
 
 bool Image::initWithPVRv3Data(const unsigned char* data, ssize_t dataLength) {
     static const char* const kReader = "Image::initWithPVRv3Data";
-    if (data == nullptr || dataLength < static_cast<ssize_t>(kHeaderLength) ||
+    if (data == nullptr || dataLength < static_cast<ssize_t>(sizeof(kV3Version)) ||
         std::memcmp(data, kV3Version, sizeof(kV3Version)) != 0) {
         log("%s: no PVR version 3 header", kReader);
+        return false;
+    }
+    if (isCutShort(kReader, "version 3", dataLength) || holdsSeveralImages(kReader, data)) {
         return false;
     }
     const uint64_t pixelFormat = littleEndian64(data + kV3PixelFormatOffset);

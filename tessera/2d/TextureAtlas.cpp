@@ -226,6 +226,11 @@ void TextureAtlas::drawNumberOfQuads(int count, int start) {
             start + count - 1, _capacity);
         return;
     }
+    if (_texture == nullptr) {
+        log("TextureAtlas::drawNumberOfQuads: no texture; quads %d to %d are not drawn", start,
+            start + count - 1);
+        return;
+    }
     GL::bindTexture2D(_texture->getName());
 
     // Quads 0 .. start + count - 1 go up whenever any of them changed or

@@ -50,7 +50,7 @@ public:
     void increaseTotalQuadsWith(int amount);
 
     // The caller has made the program current with its uniforms and set the
-    // blend function.
+    // blend function. Without a texture nothing is drawn, and that is logged.
     void drawQuads();
     void drawNumberOfQuads(int count, int start);
 

@@ -60,14 +60,17 @@ uint64_t littleEndian64(const uint8_t* bytes) {
                                                               << 32;
 }
 
+uint8_t widenChannel(unsigned value, int bits) {
+    return static_cast<uint8_t>(value << (8 - bits) | value >> (2 * bits - 8));
+}
+
 Texel expand565(uint16_t colour) {
-    const unsigned green = (colour >> 5) & 0x3F;
-    return {static_cast<uint8_t>((colour >> 11) << 3), static_cast<uint8_t>(green << 2 | green >> 4),
-            static_cast<uint8_t>((colour & 0x1F) << 3), 255};
+    return {widenChannel(colour >> 11, 5), widenChannel((colour >> 5) & 0x3F, 6),
+            widenChannel(colour & 0x1F, 5), 255};
 }
 
 Texel oneThirdTowards(const Texel& near, const Texel& far) {
-    const auto mix = [](unsigned a, unsigned b) { return static_cast<uint8_t>(((2 * a + b) * 21) >> 6); };
+    const auto mix = [](unsigned a, unsigned b) { return static_cast<uint8_t>((2 * a + b) / 3); };
     return {mix(near.r, far.r), mix(near.g, far.g), mix(near.b, far.b), 255};
 }
 

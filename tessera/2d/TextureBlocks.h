@@ -43,10 +43,12 @@ uint16_t littleEndian16(const uint8_t* bytes);
 uint32_t littleEndian32(const uint8_t* bytes);
 uint64_t littleEndian64(const uint8_t* bytes);
 
-// A 5-6-5 colour in 8 bits a channel: red and blue shifted left by 3, green
-// shifted left by 2 with its top two bits repeated below.
+// A channel of `bits` bits (4 to 8) in 8: its top bits repeat below it, so that the
+// largest value becomes 255 and the smallest 0.
+uint8_t widenChannel(unsigned value, int bits);
+// A 5-6-5 colour in 8 bits a channel, opaque.
 Texel expand565(uint16_t colour);
-// Two thirds of `near` and one third of `far`, as ((2 near + far) x 21) >> 6.
+// Two thirds of `near` and one third of `far`: (2 near + far) / 3, rounded down.
 Texel oneThirdTowards(const Texel& near, const Texel& far);
 
 // Each texel takes the palette entry its 2-bit index names, texel 0 lowest.

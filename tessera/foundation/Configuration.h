@@ -11,7 +11,7 @@ namespace tessera {
 // the director, the renderer and the textures consult.
 class Configuration : public Ref {
 public:
-    // The capabilities a test can override.
+    // The capabilities a test or a tool can override.
     enum class Capability {
         PVRTC,
         ETC1,

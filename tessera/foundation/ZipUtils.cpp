@@ -19,6 +19,8 @@ namespace {
 constexpr ssize_t kDefaultInflateHint = 256 * 1024;
 // zlib's own choice between a zlib and a gzip header.
 constexpr int kAnyHeaderWindowBits = 15 + 32;
+// The container holds a zlib stream, nothing else.
+constexpr int kZlibWindowBits = 15;
 
 constexpr ssize_t kContainerHeaderSize = 16;
 constexpr unsigned kMaxPlainContainerVersion = 2;
@@ -101,8 +103,8 @@ class Inflation {
 public:
     enum class Outcome { Ended, ReachedLimit, Failed };
 
-    Inflation(const unsigned char* in, ssize_t inLength)
-        : _readingGzip(ZipUtils::isGZipBuffer(in, inLength)) {
+    Inflation(const unsigned char* in, ssize_t inLength, int windowBits = kAnyHeaderWindowBits)
+        : _windowBits(windowBits), _readingGzip(ZipUtils::isGZipBuffer(in, inLength)) {
         _stream.next_in = in;
         _stream.avail_in = static_cast<uInt>(inLength > UINT_MAX ? UINT_MAX : inLength);
     }
@@ -117,7 +119,7 @@ public:
 
     // Until the input ends, or the output fills `limit` bytes.
     Outcome run(size_t capacity, size_t limit) {
-        if (inflateInit2(&_stream, kAnyHeaderWindowBits) != Z_OK) {
+        if (inflateInit2(&_stream, _windowBits) != Z_OK) {
             return fail(zlibReason(_stream, "zlib did not start"));
         }
         _started = true;
@@ -194,6 +196,7 @@ private:
     }
 
     z_stream _stream{};
+    const int _windowBits;
     const bool _readingGzip;
     bool _started = false;
     unsigned char* _buffer = nullptr;
@@ -210,6 +213,23 @@ ssize_t refuseInflation(const char* problem) {
 int refuseContainer(const char* reason) {
     log("ZipUtils: cannot unwrap a compressed container: %s", reason);
     return -1;
+}
+
+int refuseUninflatable(const char* problem) {
+    log("ZipUtils: cannot unwrap a compressed container: cannot inflate its zlib stream: %s", problem);
+    return -1;
+}
+
+// Whether the check takes the first bytes of the container's stream; false,
+// logged, for a stream that breaks before it gives them.
+bool startAccepted(const unsigned char* stream, ssize_t streamLength, const ZipUtils::StartCheck& check) {
+    const auto wanted = static_cast<size_t>(ZipUtils::kCheckedStartLength);
+    Inflation start(stream, streamLength, kZlibWindowBits);
+    if (start.run(wanted, wanted) == Inflation::Outcome::Failed) {
+        refuseUninflatable(start.problem());
+        return false;
+    }
+    return check(start.bytes(), static_cast<ssize_t>(start.length()));
 }
 
 }  // namespace
@@ -268,8 +288,8 @@ bool ZipUtils::isGZipBuffer(const unsigned char* buffer, ssize_t length) {
     return length >= 2 && buffer[0] == 0x1F && buffer[1] == 0x8B;
 }
 
-int ZipUtils::inflateTEZBuffer(unsigned char* buffer, ssize_t length, unsigned char** out,
-                               ssize_t maxLength) {
+int ZipUtils::inflateTEZBuffer(unsigned char* buffer, ssize_t length, unsigned char** out, ssize_t maxLength,
+                               const StartCheck& startCheck) {
     *out = nullptr;
     if (buffer == nullptr || !isTEZBuffer(buffer, length)) {
         return refuseContainer("no container signature");
@@ -299,23 +319,33 @@ int ZipUtils::inflateTEZBuffer(unsigned char* buffer, ssize_t length, unsigned c
         return refuseContainer("the stated length is more than allowed");
     }
 
-    // One byte at least, so that an empty payload still gets a block of its own.
-    auto* data = static_cast<unsigned char*>(std::malloc(statedLength > 0 ? statedLength : 1));
-    if (data == nullptr) {
-        return refuseContainer("no memory for the output");
+    const unsigned char* stream = buffer + kContainerHeaderSize;
+    const ssize_t streamLength = length - kContainerHeaderSize;
+    if (startCheck && !startAccepted(stream, streamLength, startCheck)) {
+        return -1;
     }
-    uLongf producedLength = statedLength;
-    int status = uncompress(data, &producedLength, buffer + kContainerHeaderSize, compressedLength);
-    if (status != Z_OK) {
-        std::free(data);
-        return refuseContainer(status == Z_BUF_ERROR ? "the data is longer than stated"
-                                                     : "the data is corrupt or cut short");
+    // The output grows as the data comes, so that a lying header costs no
+    // memory; a byte past the stated length tells a longer stream.
+    const size_t limit = size_t{statedLength} + 1;
+    Inflation inflation(stream, streamLength, kZlibWindowBits);
+    switch (inflation.run(std::min(limit, static_cast<size_t>(kDefaultInflateHint)), limit)) {
+        case Inflation::Outcome::Failed:
+            return refuseUninflatable(inflation.problem());
+        case Inflation::Outcome::ReachedLimit:
+            log("ZipUtils: cannot unwrap a compressed container: the data inflates to more than the %u bytes "
+                "its header states",
+                statedLength);
+            return -1;
+        case Inflation::Outcome::Ended:
+            break;
     }
-    if (producedLength != statedLength) {
-        std::free(data);
-        return refuseContainer("the data is shorter than stated");
+    if (inflation.length() != statedLength) {
+        log("ZipUtils: cannot unwrap a compressed container: the data inflates to %zu bytes, not the %u its "
+            "header states",
+            inflation.length(), statedLength);
+        return -1;
     }
-    *out = data;
+    *out = inflation.release();
     return static_cast<int>(statedLength);
 }
 

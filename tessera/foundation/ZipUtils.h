@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <climits>
+#include <functional>
 
 namespace tessera {
 
@@ -32,11 +33,18 @@ public:
     static bool isTEZBuffer(const unsigned char* buffer, ssize_t length);
     static bool isGZipBuffer(const unsigned char* buffer, ssize_t length);
 
-    // The uncompressed length, or -1 with a null output on failure, a stated
-    // length above `maxLength` included. A scrambled container is
-    // descrambled in place, in `buffer`.
+    // Says from the first bytes a container's data inflates to (at most
+    // kCheckedStartLength of them) whether the rest is worth inflating; a
+    // check that refuses logs why.
+    using StartCheck = std::function<bool(const unsigned char* start, ssize_t length)>;
+    static constexpr ssize_t kCheckedStartLength = 64;
+
+    // The uncompressed length, or -1 with a null output on failure: a stated
+    // length above `maxLength`, data that inflates to another length than
+    // stated, or a start that `startCheck` refuses (then nothing more is
+    // inflated). A scrambled container is descrambled in place, in `buffer`.
     static int inflateTEZBuffer(unsigned char* buffer, ssize_t length, unsigned char** out,
-                                ssize_t maxLength = kNoLimit);
+                                ssize_t maxLength = kNoLimit, const StartCheck& startCheck = nullptr);
 
     ZipUtils() = delete;
 };

@@ -83,11 +83,17 @@ TEST(ImageDetectFormatTest, RecognisesEachSignatureOnlyAtItsMinimumLength) {
         {"WebP in 12 bytes", concat(riff, bytesOf("WEBP")), Image::Format::UNKNOWN},
         {"RIFF of another kind", concat(riff, bytesOf("WAVEf")), Image::Format::UNKNOWN},
         {"PVR version 2 tag", pvr2, Image::Format::PVR},
-        {"PVR version 2 tag, 51 bytes", slice(pvr2, 0, 51), Image::Format::UNKNOWN},
+        // A texture file cut inside its header is still known by its signature,
+        // for its reader to say what is wrong.
+        {"PVR version 2 tag, 48 bytes", slice(pvr2, 0, 48), Image::Format::PVR},
+        {"PVR version 2 tag cut, 47 bytes", slice(pvr2, 0, 47), Image::Format::UNKNOWN},
+        {"PVR version 3, 4 bytes", slice(pvr3, 0, 4), Image::Format::PVR},
         {"PVR version 3", pvr3, Image::Format::PVR},
         {"PKM within a block of its size", pkm, Image::Format::ETC},
-        {"PKM 4 pixels wider than encoded", pkmTooWide, Image::Format::UNKNOWN},
-        {"PKM of another format", pkmOtherFormat, Image::Format::UNKNOWN},
+        {"PKM 4 pixels wider than encoded", pkmTooWide, Image::Format::ETC},
+        {"PKM of another format", pkmOtherFormat, Image::Format::ETC},
+        {"PKM signature, 6 bytes", bytesOf("PKM 10"), Image::Format::ETC},
+        {"PKM of another version", bytesOf("PKM 20"), Image::Format::UNKNOWN},
         {"DDS", bytesOf("DDS |"), Image::Format::S3TC},
         {"KTX", bytesOf("\xABKTX 11\xBB"), Image::Format::ATITC},
         {"text", bytesOf("<html>not found</html>"), Image::Format::UNKNOWN},
@@ -713,6 +719,14 @@ Bytes flipBytes(Bytes file, size_t from, size_t count) {
     return file;
 }
 
+// The engine's compressed container with another length in its header.
+Bytes withStatedLength(Bytes container, uint32_t length) {
+    for (int index = 0; index < 4; ++index) {
+        container[12 + index] = static_cast<unsigned char>(length >> (24 - 8 * index));
+    }
+    return container;
+}
+
 // A 2 x 2, 24-bit BMP file: its 14-byte file header, its 40-byte picture
 // header, two rows of 8 bytes.
 Bytes bmpFile() {
@@ -756,11 +770,12 @@ TEST(ImageBadFileTest, RefusesCorruptTruncatedAndLyingFilesWithALoggedError) {
     const Bytes losslessWebp = image_fixtures::encodeWebP(16, 16, rgba, true);
     constexpr uint16_t kStripOffsets = 273;
     constexpr uint16_t kImageWidth = 256;
+    const Bytes zeros = image_fixtures::container(Bytes(16 * 1024 * 1024, 0));
 
     struct Case {
         const char* name;
         Bytes file;
-        const char* logged;
+        std::string logged;
     };
     const Case cases[] = {
         {"PNG cut in half", slice(png, 0, png.size() / 2),
@@ -830,6 +845,19 @@ TEST(ImageBadFileTest, RefusesCorruptTruncatedAndLyingFilesWithALoggedError) {
          "Image::initWithImageData: the compressed data cannot be unwrapped"},
         {"compressed container with damaged data", flipBytes(image_fixtures::container(png), 20, 10),
          "Image::initWithImageData: the compressed data cannot be unwrapped"},
+        {"compressed container stating 0 bytes", withStatedLength(image_fixtures::container(png), 0),
+         "ZipUtils: cannot unwrap a compressed container: the data inflates to more than the 0 bytes its "
+         "header states"},
+        {"compressed container stating a byte more",
+         withStatedLength(image_fixtures::container(png), static_cast<uint32_t>(png.size() + 1)),
+         "ZipUtils: cannot unwrap a compressed container: the data inflates to " +
+             std::to_string(png.size()) + " bytes, not the " + std::to_string(png.size() + 1) +
+             " its header states"},
+        // Used to be inflated whole, then read as TGA image type 0. Its
+        // checksum is broken: only its head may be inflated for the message to show.
+        {"compressed container of 16 MiB of zeros", flipBytes(zeros, zeros.size() - 2, 2),
+         "Image::initWithImageData: the compressed container holds no picture in a format this engine reads; "
+         "not inflated further"},
         {"nothing", {}, "Image::initWithImageData: no data"},
         // Used to be called an unsupported TGA image type.
         {"BMP file", bmpFile(), "Image::initWithTGAData: the format is not recognised"},
@@ -843,7 +871,7 @@ TEST(ImageBadFileTest, RefusesCorruptTruncatedAndLyingFilesWithALoggedError) {
         EXPECT_FALSE(decoded.ok) << c.name;
         EXPECT_EQ(decoded.image->getData(), nullptr) << c.name;
         EXPECT_EQ(decoded.image->getDataLen(), 0) << c.name;
-        EXPECT_NE(decoded.log.find(std::string("tessera: ") + c.logged), std::string::npos)
+        EXPECT_NE(decoded.log.find("tessera: " + c.logged), std::string::npos)
             << c.name << " logged: " << decoded.log;
     }
 }

@@ -197,6 +197,23 @@ TEST_F(TextureAtlasTest, DrawingNoQuadsMakesNoGLCall) {
     }
 }
 
+// Used to call a member on the null texture.
+TEST_F(TextureAtlasTest, AnAtlasWithoutATextureDrawsNothingAndSaysSo) {
+    RefPtr<TextureAtlas> atlas = makeAtlas(2);
+    const V3F_C4B_T2F_Quad a = square(10, 10, 20, 0);
+    atlas->updateQuad(&a, 0);
+    atlas->setTexture(nullptr);
+    GLCallCounter counter;
+    StdoutCapture capture;
+    atlas->drawQuads();
+    EXPECT_EQ(capture.finish(),
+              "tessera: TextureAtlas::drawNumberOfQuads: no texture; quads 0 to 0 are not drawn\n");
+    for (int call = 0; call < static_cast<int>(GLCall::Count); ++call) {
+        EXPECT_EQ(counter.count(static_cast<GLCall>(call)), 0) << call;
+    }
+    EXPECT_EQ(director->getRenderer()->getDrawnBatches(), 0);
+}
+
 class TextureAtlasDrawTest : public TextureAtlasTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(TextureAtlasDrawTest, TheBatchCommandDrawsTheAtlasAndItsChangesInOneCall) {

@@ -79,27 +79,31 @@ TEST(S3TCDecoderTest, DecodesTheColourBlocksOfDXT1) {
         Texel fourth;
     };
     const Case cases[] = {
-        // Red above blue: four colours, two of them a third of the way, all opaque.
+        // Red above blue: four colours, two of them a third of the way, all
+        // opaque. Full ends widen to 255, and the thirds are exact.
         {"four colours",
          colourBlock(kRed565, kBlue565, kIndicesCounting),
-         {248, 0, 0, 255},
-         {0, 0, 248, 255},
-         {162, 0, 81, 255},
-         {81, 0, 162, 255}},
+         {255, 0, 0, 255},
+         {0, 0, 255, 255},
+         {170, 0, 85, 255},
+         {85, 0, 170, 255}},
         // Blue not above red: three colours and transparent black.
         {"three colours and transparency",
          colourBlock(kBlue565, kRed565, kIndicesCounting),
-         {0, 0, 248, 255},
-         {248, 0, 0, 255},
-         {124, 0, 124, 255},
+         {0, 0, 255, 255},
+         {255, 0, 0, 255},
+         {127, 0, 127, 255},
          {0, 0, 0, 0}},
-        // Green's top bits repeat below it.
-        {"green",
-         colourBlock(0x07E0, 0x0400, kIndicesCounting),
+        // Each channel's top bits repeat below it: red 17 of 31 is 140, green
+        // 32 of 63 is 130, blue 3 of 31 is 24. Thirds towards full green:
+        // (2 x 140 + 0) / 3 = 93, (2 x 130 + 255) / 3 = 171, 48 / 3 = 16; and
+        // 140 / 3 = 46, (130 + 2 x 255) / 3 = 213, 24 / 3 = 8.
+        {"widened channels",
+         colourBlock(17 << 11 | 32 << 5 | 3, 0x07E0, kIndicesCounting),
+         {140, 130, 24, 255},
          {0, 255, 0, 255},
-         {0, 130, 0, 255},
-         {0, 210, 0, 255},
-         {0, 168, 0, 255}},
+         {93, 171, 16, 255},
+         {46, 213, 8, 255}},
     };
     for (const Case& c : cases) {
         const std::vector<Texel> texels = decodeS3TC(c.block, 4, 4, S3TCKind::DXT1);
@@ -110,10 +114,10 @@ TEST(S3TCDecoderTest, DecodesTheColourBlocksOfDXT1) {
             EXPECT_EQ(texels[row * 4 + 3], c.fourth) << c.name;
         }
     }
-    // Every texel the red-blue third: (162, 0, 81, 255).
+    // Every texel the red-blue third: (170, 0, 85, 255).
     for (const Texel& texel :
          decodeS3TC(colourBlock(kRed565, kBlue565, everyIndex(2)), 4, 4, S3TCKind::DXT1)) {
-        EXPECT_EQ(texel, (Texel{162, 0, 81, 255}));
+        EXPECT_EQ(texel, (Texel{170, 0, 85, 255}));
     }
 }
 
@@ -126,7 +130,7 @@ TEST(S3TCDecoderTest, DecodesTheAlphasOfDXT3AndDXT5OverFourColourBlocks) {
     const Bytes dxt3 = texture_files::joined({explicitAlphas, colourBlock(kBlue565, kRed565, everyIndex(3))});
     const std::vector<Texel> dxt3Texels = decodeS3TC(dxt3, 4, 4, S3TCKind::DXT3);
     for (int texel = 0; texel < 16; ++texel) {
-        EXPECT_EQ(dxt3Texels[texel], (Texel{162, 0, 81, texel * 17})) << texel;
+        EXPECT_EQ(dxt3Texels[texel], (Texel{170, 0, 85, texel * 17})) << texel;
     }
 
     struct Case {
@@ -146,7 +150,7 @@ TEST(S3TCDecoderTest, DecodesTheAlphasOfDXT3AndDXT5OverFourColourBlocks) {
             {interpolatedAlphaBlock(c.first, c.second, codes), colourBlock(kRed565, kRed565, 0)});
         const std::vector<Texel> texels = decodeS3TC(dxt5, 4, 4, S3TCKind::DXT5);
         for (int texel = 0; texel < 16; ++texel) {
-            EXPECT_EQ(texels[texel], (Texel{248, 0, 0, c.alphas[codes[texel]]}))
+            EXPECT_EQ(texels[texel], (Texel{255, 0, 0, c.alphas[codes[texel]]}))
                 << c.name << " texel " << texel;
         }
     }
@@ -181,38 +185,44 @@ TEST(TextureBlockDecoderTest, DecodesPartialBlocksAtTheEdgesAndSmallLevels) {
 }
 
 TEST(ATITCDecoderTest, DecodesBothColourModesAndTheAlphaBlocks) {
-    // Mode clear: the first end, a third and two thirds of the way, the second end.
+    // The first end is 5-5-5 below the mode bit: 21, 10, 3 widen to 173, 82,
+    // 24, their top bits repeated below. The second is 5-6-5: 9, 45, 30 widen
+    // to 74, 182, 247.
+    const uint16_t first555 = 21 << 10 | 10 << 5 | 3;
+    const uint16_t second565 = 9 << 11 | 45 << 5 | 30;
+    // Mode clear: the first end, a third and two thirds of the way, the second
+    // end; (2 x 173 + 74) / 3 = 140, (173 + 2 x 74) / 3 = 107, and so on.
     const std::vector<Texel> clear =
-        decodeATITC(colourBlock(kRed555, kBlue565, kIndicesCounting), 4, 4, ATITCKind::RGB);
-    EXPECT_EQ(clear[0], (Texel{248, 0, 0, 255}));
-    EXPECT_EQ(clear[1], (Texel{162, 0, 81, 255}));
-    EXPECT_EQ(clear[2], (Texel{81, 0, 162, 255}));
-    EXPECT_EQ(clear[3], (Texel{0, 0, 248, 255}));
+        decodeATITC(colourBlock(first555, second565, kIndicesCounting), 4, 4, ATITCKind::RGB);
+    EXPECT_EQ(clear[0], (Texel{173, 82, 24, 255}));
+    EXPECT_EQ(clear[1], (Texel{140, 115, 98, 255}));
+    EXPECT_EQ(clear[2], (Texel{107, 148, 172, 255}));
+    EXPECT_EQ(clear[3], (Texel{74, 182, 247, 255}));
 
     // Mode set: black (opaque: the format has no alpha), the first end less a
-    // quarter of the second, the first end, the second end.
-    const uint16_t grey555 = 0x8000 | 16 << 10 | 16 << 5 | 16;
+    // quarter of the second (173 - 18, 82 - 45, and 24 - 61 held at 0), the
+    // first end, the second end.
     const std::vector<Texel> set =
-        decodeATITC(colourBlock(grey555, kBlue565, kIndicesCounting), 4, 4, ATITCKind::RGB);
+        decodeATITC(colourBlock(0x8000 | first555, second565, kIndicesCounting), 4, 4, ATITCKind::RGB);
     EXPECT_EQ(set[0], (Texel{0, 0, 0, 255}));
-    EXPECT_EQ(set[1], (Texel{128, 128, 66, 255}));
-    EXPECT_EQ(set[2], (Texel{128, 128, 128, 255}));
-    EXPECT_EQ(set[3], (Texel{0, 0, 248, 255}));
+    EXPECT_EQ(set[1], (Texel{155, 37, 0, 255}));
+    EXPECT_EQ(set[2], (Texel{173, 82, 24, 255}));
+    EXPECT_EQ(set[3], (Texel{74, 182, 247, 255}));
 
     const Bytes explicitAlphas(8, 0x5A);
     const std::vector<Texel> explicitTexels =
         decodeATITC(texture_files::joined({explicitAlphas, colourBlock(kRed555, kBlue565, 0)}), 4, 4,
                     ATITCKind::EXPLICIT_ALPHA);
-    EXPECT_EQ(explicitTexels[0], (Texel{248, 0, 0, 10 * 17}));
-    EXPECT_EQ(explicitTexels[1], (Texel{248, 0, 0, 5 * 17}));
+    EXPECT_EQ(explicitTexels[0], (Texel{255, 0, 0, 10 * 17}));
+    EXPECT_EQ(explicitTexels[1], (Texel{255, 0, 0, 5 * 17}));
 
     std::array<unsigned, 16> codes{};
     codes[1] = 2;
     const std::vector<Texel> interpolated = decodeATITC(
         texture_files::joined({interpolatedAlphaBlock(200, 100, codes), colourBlock(kRed555, 0, 0)}), 4, 4,
         ATITCKind::INTERPOLATED_ALPHA);
-    EXPECT_EQ(interpolated[0], (Texel{248, 0, 0, 200}));
-    EXPECT_EQ(interpolated[1], (Texel{248, 0, 0, 185}));
+    EXPECT_EQ(interpolated[0], (Texel{255, 0, 0, 200}));
+    EXPECT_EQ(interpolated[1], (Texel{255, 0, 0, 185}));
 }
 
 TEST(ETC1DecoderTest, DecodesIndividualAndDifferentialBlocksBothWaysUp) {

@@ -115,14 +115,22 @@ Bytes pkm(int width, int height, const Bytes& blocks) {
 }
 
 Bytes dds(const char* fourCC, uint32_t width, uint32_t height, uint32_t mipmapCount, const Bytes& blocks) {
+    // The flags say what other readers (ImageMagick among them) look for:
+    // the size and the pixel format are set, and the pixel format is a code.
+    constexpr uint32_t kSizeAndFormatSet = 0x1007;
+    constexpr uint32_t kFormatIsACode = 0x4;
+    constexpr uint32_t kTextureSurface = 0x1000;
     Bytes header(128, 0);
     std::memcpy(header.data(), "DDS ", 4);
     header = with32(header, 4, 124);
+    header = with32(header, 8, kSizeAndFormatSet);
     header = with32(header, 12, height);
     header = with32(header, 16, width);
     header = with32(header, 28, mipmapCount);
     header = with32(header, 76, 32);
+    header = with32(header, 80, kFormatIsACode);
     std::memcpy(header.data() + 84, fourCC, 4);
+    header = with32(header, 108, kTextureSurface);
     return withTail(header, blocks);
 }
 
@@ -171,15 +179,29 @@ Bytes with32(Bytes bytes, size_t offset, uint32_t value) {
     return bytes;
 }
 
-Bytes ddsFromImageMagick(int width, int height, const Bytes& rgba, const std::string& compression) {
+Bytes ddsFromImageMagick(int width, int height, const Bytes& rgba, const std::string& compression,
+                         int smallerLevels) {
     ToolFolder folder;
     writePng(folder.file("in.png"), width, height, rgba, PNG_COLOR_TYPE_RGB_ALPHA);
     // The real ImageMagick, whatever else is first on the path.
     if (!run("/usr/bin/convert '" + folder.file("in.png") + "' -define dds:compression=" + compression +
-             " -define dds:mipmaps=0 '" + folder.file("out.dds") + "'")) {
+             " -define dds:mipmaps=" + std::to_string(smallerLevels) + " '" + folder.file("out.dds") + "'")) {
         return {};
     }
     return readFile(folder.file("out.dds"));
+}
+
+Bytes decodedByImageMagick(const Bytes& ddsFile, int width, int height) {
+    ToolFolder folder;
+    writeFile(folder.file("in.dds"), ddsFile);
+    if (!run("/usr/bin/convert '" + folder.file("in.dds") + "' -depth 8 'rgba:" + folder.file("out.rgba") +
+             "'")) {
+        return {};
+    }
+    const Bytes pixels = readFile(folder.file("out.rgba"));
+    EXPECT_EQ(pixels.size(), static_cast<size_t>(width) * height * 4)
+        << "ImageMagick's picture is another size";
+    return pixels;
 }
 
 Bytes pkmFromEtc1tool(int width, int height, const Bytes& rgb) {

@@ -30,9 +30,13 @@ Bytes joined(const std::vector<Bytes>& parts);
 Bytes with32(Bytes bytes, size_t offset, uint32_t value);
 
 // Runs a Debian tool over a PNG of RGBA pixels (top row first) and returns
-// what it wrote: ImageMagick's DDS of "dxt1" or "dxt5" blocks without
-// mipmaps, or etc1tool's PKM. Empty, with a test failure, when the tool fails.
-Bytes ddsFromImageMagick(int width, int height, const Bytes& rgba, const std::string& compression);
+// what it wrote: ImageMagick's DDS of "dxt1" or "dxt5" blocks with that many
+// levels after the first, or etc1tool's PKM. Empty, with a test failure,
+// when the tool fails.
+Bytes ddsFromImageMagick(int width, int height, const Bytes& rgba, const std::string& compression,
+                         int smallerLevels = 0);
+// ImageMagick's own decoding of a DDS file's first level, as RGBA rows top first.
+Bytes decodedByImageMagick(const Bytes& ddsFile, int width, int height);
 Bytes pkmFromEtc1tool(int width, int height, const Bytes& rgb);
 // etc1tool's own decoding of a PKM, as RGB rows top first.
 Bytes decodedByEtc1tool(const Bytes& pkmFile, int width, int height);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,7 @@ constexpr uint64_t kPvr3PVRTC4A = 3;
 constexpr uint64_t kPvr3RGBA8888 = 0x0808080861626772ULL;
 constexpr uint32_t kATCRGB = 0x8C92;
 constexpr uint32_t kATCInterpolatedAlpha = 0x87EE;
-// Red above blue, every texel a third of the way: (162, 0, 81, 255).
+// Red above blue, every texel a third of the way: (170, 0, 85, 255).
 const Bytes kThirdBlock = colourBlock(0xF800, 0x001F, 0xAAAAAAAA);
 // Individual ETC1 halves: red (255, 2, 2) on the left, blue (2, 2, 255) on the right.
 const Bytes kEtcBlock = {0xF0, 0x00, 0x0F, 0x00, 0, 0, 0, 0};
@@ -138,24 +140,24 @@ TEST_F(TextureFileTest, KeepsTheBlocksWhereTheGPUTakesThemAndDecodesThemWhereNot
         {"DDS of DXT1",
          texture_files::dds("DXT1", 4, 4, 1, kThirdBlock),
          PixelFormat::S3TC_DXT1,
-         {162, 0, 81, 255},
+         {170, 0, 85, 255},
          Image::Format::S3TC},
         {"DDS of DXT5",
          texture_files::dds("DXT5", 4, 4, 1, texture_files::joined({Bytes{77, 0}, Bytes(6, 0), kThirdBlock})),
          PixelFormat::S3TC_DXT5,
-         {162, 0, 81, 77},
+         {170, 0, 85, 77},
          Image::Format::S3TC},
         {"KTX of ATC",
          texture_files::ktx(kATCRGB, 4, 4, {colourBlock(0x7C00, 0, 0)}),
          PixelFormat::ATC_RGB,
-         {248, 0, 0, 255},
+         {255, 0, 0, 255},
          Image::Format::ATITC},
         {"KTX of ATC with interpolated alpha",
          texture_files::ktx(kATCInterpolatedAlpha, 4, 4,
                             {texture_files::joined({Bytes{99, 0}, Bytes(6, 0), colourBlock(0x7C00, 0, 0)})},
                             Bytes(8, 0)),
          PixelFormat::ATC_INTERPOLATED_ALPHA,
-         {248, 0, 0, 99},
+         {255, 0, 0, 99},
          Image::Format::ATITC},
         {"PKM of ETC1",
          texture_files::pkm(4, 4, kEtcBlock),
@@ -242,10 +244,73 @@ TEST_F(TextureFileTest, DecodesEtc1toolsBlocksAsEtc1toolDoes) {
               texture_files::decodedByEtc1tool(pkm, kWidth, kHeight));
 }
 
+// The colours of ImageMagick's reading, exactly: full ends widen to 255 and
+// the thirds are exact (they used to lie up to 11 a channel away).
+TEST_F(TextureFileTest, DecodesEveryLevelOfImageMagicksDdsFilesAsImageMagickDoes) {
+    // Noise over gradients, so that the blocks take every kind of ends and
+    // indices; 32 x 16 halves down to 1 x 1 in six levels.
+    constexpr int kWidth = 32;
+    constexpr int kHeight = 16;
+    constexpr int kLevels = 6;
+    Bytes rgba;
+    uint32_t noise = 7;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            const int jitter = static_cast<int>(noise >> 27);
+            rgba.insert(rgba.end(), {static_cast<unsigned char>(x * 8 + jitter),
+                                     static_cast<unsigned char>(y * 16 - jitter / 2),
+                                     static_cast<unsigned char>((noise >> 8) & 0xFF),
+                                     static_cast<unsigned char>((x + y) * 5 + jitter)});
+        }
+    }
+    const Bytes dxt1 = texture_files::ddsFromImageMagick(kWidth, kHeight, rgba, "dxt1", kLevels - 1);
+    const Bytes dxt5 = texture_files::ddsFromImageMagick(kWidth, kHeight, rgba, "dxt5", kLevels - 1);
+    ASSERT_FALSE(dxt1.empty());
+    ASSERT_FALSE(dxt5.empty());
+    // ImageMagick writes no DXT3: its DXT5 colour blocks under explicit alphas of our own.
+    Bytes dxt3 = dxt5;
+    std::memcpy(dxt3.data() + 84, "DXT3", 4);
+    for (size_t block = 128; block < dxt3.size(); block += 16) {
+        for (size_t byte = 0; byte < 8; ++byte) {
+            dxt3[block + byte] = static_cast<unsigned char>(block * 31 + byte * 97);
+        }
+    }
+    struct Case {
+        const char* fourCC;
+        const Bytes& file;
+        size_t bytesPerBlock;
+    };
+    for (const Case& c : {Case{"DXT1", dxt1, 8}, Case{"DXT3", dxt3, 16}, Case{"DXT5", dxt5, 16}}) {
+        const Read decoded = read(c.file);
+        ASSERT_TRUE(decoded.ok) << c.fourCC << ": " << decoded.log;
+        ASSERT_EQ(decoded.image->getNumberOfMipmaps(), kLevels) << c.fourCC;
+        size_t offset = 128;
+        for (int level = 0; level < kLevels; ++level) {
+            const int width = std::max(kWidth >> level, 1);
+            const int height = std::max(kHeight >> level, 1);
+            const size_t length = static_cast<size_t>((width + 3) / 4) * ((height + 3) / 4) * c.bytesPerBlock;
+            // ImageMagick reads the first level only: each level alone in a file.
+            const Bytes alone =
+                texture_files::dds(c.fourCC, width, height, 1, image_fixtures::slice(c.file, offset, length));
+            EXPECT_EQ(levelBytes(*decoded.image, level),
+                      texture_files::decodedByImageMagick(alone, width, height))
+                << c.fourCC << " level " << level;
+            offset += length;
+        }
+    }
+}
+
 TEST_F(TextureFileTest, RefusesTruncatedAndLyingFilesWithTheReason) {
     const Bytes rgba64 = texture_files::pvr2(kPvr2RGBA8888, 64, 64, 64 * 64 * 4, Bytes(64 * 64 * 4, 0));
     const Bytes dxt1 = texture_files::dds("DXT1", 8, 8, 1, repeated(kThirdBlock, 4));
     const Bytes atc = texture_files::ktx(kATCRGB, 4, 4, {kThirdBlock});
+    const Bytes pixel = texture_files::pvr3(kPvr3RGBA8888, 1, 1, 1, Bytes(4, 0));
+    const Bytes pkm = texture_files::pkm(8, 8, Bytes(32, 0));
+    const auto withByte = [](Bytes bytes, size_t offset, unsigned char value) {
+        bytes[offset] = value;
+        return bytes;
+    };
     struct Case {
         const char* name;
         Bytes file;
@@ -253,6 +318,23 @@ TEST_F(TextureFileTest, RefusesTruncatedAndLyingFilesWithTheReason) {
         const char* logged;
     };
     const Case cases[] = {
+        // A file cut inside its header used to be read as TGA, and refused as "TGA image type 0".
+        {"PVR 2 cut to 48 bytes", image_fixtures::slice(rgba64, 0, 48), false,
+         "Image::initWithPVRv2Data: the PVR version 2 file is 48 bytes, shorter than its 52-byte header"},
+        {"PVR 3 cut to 30 bytes", image_fixtures::slice(pixel, 0, 30), false,
+         "Image::initWithPVRv3Data: the PVR version 3 file is 30 bytes, shorter than its 52-byte header"},
+        // Used to be read with the other images' bytes as smaller levels.
+        {"PVR 2 of six surfaces", texture_files::with32(rgba64, 48, 6), false,
+         "Image::initWithPVRv2Data: the file holds 6 surfaces; only a file of one is read"},
+        {"PVR 3 cube map", texture_files::with32(pixel, 40, 6), false,
+         "Image::initWithPVRv3Data: the file is an array, a cube map or a volume (surfaces: 1, faces: 6, "
+         "depth: 1); only a file of one image is read"},
+        {"PVR 3 array of two surfaces", texture_files::with32(pixel, 36, 2), false,
+         "Image::initWithPVRv3Data: the file is an array, a cube map or a volume (surfaces: 2, faces: 1, "
+         "depth: 1)"},
+        {"PVR 3 volume", texture_files::with32(pixel, 32, 4), false,
+         "Image::initWithPVRv3Data: the file is an array, a cube map or a volume (surfaces: 1, faces: 1, "
+         "depth: 4)"},
         {"PVR 2 cut short of its stated levels", image_fixtures::slice(rgba64, 0, rgba64.size() - 1), false,
          "Image::initWithPVRv2Data: the header names 16384 bytes of levels; the file holds 16383"},
         {"PVR 2 whose levels end inside one",
@@ -283,6 +365,16 @@ TEST_F(TextureFileTest, RefusesTruncatedAndLyingFilesWithTheReason) {
          false, "Image::initWithPVRv3Data: unknown pixel format 0x0808080800000000"},
         {"PVRTC on a GPU without it", texture_files::pvr3(kPvr3PVRTC4A, 8, 8, 1, Bytes(32, 0)), false,
          "Image::initWithPVRv3Data: the GPU takes no PVRTC textures"},
+        // A bad PKM header used to be called "not recognised".
+        {"PKM of another format", withByte(pkm, 7, 1), false,
+         "Image::initWithETCData: the PKM file holds format 1; only ETC1 RGB without mipmaps (0) is read"},
+        {"PKM encoded 4 pixels wider than it is", withByte(pkm, 9, 12), false,
+         "Image::initWithETCData: the PKM header's encoded size 12 x 8 is not its size 8 x 8 or up to 3 "
+         "pixels more"},
+        {"PKM encoded narrower than it is", withByte(pkm, 9, 4), false,
+         "Image::initWithETCData: the PKM header's encoded size 4 x 8 is not its size 8 x 8"},
+        {"PKM cut inside its header", image_fixtures::slice(pkm, 0, 10), false,
+         "Image::initWithETCData: the PKM file is 10 bytes, shorter than its 16-byte header"},
         {"PKM cut inside its blocks", texture_files::pkm(8, 4, Bytes(12, 0)), false,
          "Image::initWithETCData: 8 x 4 pixels need 16 bytes of blocks; the file holds 12"},
         {"PKM of no height", texture_files::pkm(4, 0, {}), true,

@@ -339,23 +339,37 @@ TEST(ZipUtils, RefusesBadContainersWithALoggedError) {
     const struct {
         const char* name;
         Bytes bytes;
+        const char* reason;
     } cases[] = {
-        {"version 3", withHeader({"TEZ!", 0, 3, size})},
-        {"compression type 1", withHeader({"TEZ!", 1, 0, size})},
-        {"scrambled, version 1", withHeader({"TEZp", 0, 1, size})},
-        {"scrambled, compression type 1", withHeader({"TEZp", 1, 0, size})},
-        {"wrong signature", withHeader({"TEZx", 0, 0, size})},
-        {"gzip signature", gzipStream(content)},
-        {"cut to 15 bytes", Bytes(cut.begin(), cut.begin() + 15)},
-        {"states more than the data holds", withHeader({"TEZ!", 0, 0, size + 1})},
-        {"states less than the data holds", withHeader({"TEZ!", 0, 0, size - 1})},
-        {"states 0 for data", withHeader({"TEZ!", 0, 0, 0})},
-        {"states 4 GiB", withHeader({"TEZ!", 0, 0, 0xFFFFFFFFu})},
-        {"states just past the int range", withHeader({"TEZ!", 0, 0, 0x80000000u})},
-        {"header only", container({"TEZ!", 0, 0, 0}, Bytes{})},
-        {"stream cut short", cut},
-        {"damaged stream", damaged},
-        {"unscrambled data in a scrambled container", withHeader({"TEZp", 0, 0, size})},
+        {"version 3", withHeader({"TEZ!", 0, 3, size}), "unknown version"},
+        {"compression type 1", withHeader({"TEZ!", 1, 0, size}), "unknown compression type"},
+        {"scrambled, version 1", withHeader({"TEZp", 0, 1, size}), "unknown version"},
+        {"scrambled, compression type 1", withHeader({"TEZp", 1, 0, size}), "unknown compression type"},
+        {"wrong signature", withHeader({"TEZx", 0, 0, size}), "no container signature"},
+        {"gzip signature", gzipStream(content), "no container signature"},
+        {"cut to 15 bytes", Bytes(cut.begin(), cut.begin() + 15), "no container signature"},
+        {"states more than the data holds", withHeader({"TEZ!", 0, 0, size + 1}),
+         "the data inflates to 4000 bytes, not the 4001 its header states"},
+        {"states less than the data holds", withHeader({"TEZ!", 0, 0, size - 1}),
+         "the data inflates to 4000 bytes, not the 3999 its header states"},
+        {"states far less than the data holds", withHeader({"TEZ!", 0, 0, 100}),
+         "the data inflates to more than the 100 bytes its header states"},
+        // Used to be called corrupt or cut short.
+        {"states 0 for data", withHeader({"TEZ!", 0, 0, 0}),
+         "the data inflates to more than the 0 bytes its header states"},
+        {"states 4 GiB", withHeader({"TEZ!", 0, 0, 0xFFFFFFFFu}),
+         "the stated length cannot come from the data"},
+        {"states just past the int range", withHeader({"TEZ!", 0, 0, 0x80000000u}),
+         "the stated length cannot come from the data"},
+        {"header only", container({"TEZ!", 0, 0, 0}, Bytes{}),
+         "cannot inflate its zlib stream: the data ends before the stream does"},
+        {"stream cut short", cut, "cannot inflate its zlib stream: the data ends before the stream does"},
+        {"damaged stream", damaged, "cannot inflate its zlib stream: "},
+        {"gzip inside", container({"TEZ!", 0, 0, size}, gzipStream(content)),
+         "cannot inflate its zlib stream: incorrect header check"},
+        // Descrambled, the stated length is noise too.
+        {"unscrambled data in a scrambled container", withHeader({"TEZp", 0, 0, size}),
+         "the stated length cannot come from the data"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -365,9 +379,54 @@ TEST(ZipUtils, RefusesBadContainersWithALoggedError) {
         EXPECT_EQ(ZipUtils::inflateTEZBuffer(bytes.data(), static_cast<ssize_t>(bytes.size()), &output.bytes),
                   -1);
         EXPECT_EQ(output.bytes, nullptr);
-        EXPECT_NE(capture.finish().find("tessera: ZipUtils: cannot unwrap a compressed container"),
-                  std::string::npos);
+        const std::string log = capture.finish();
+        EXPECT_NE(
+            log.find(std::string("tessera: ZipUtils: cannot unwrap a compressed container: ") + c.reason),
+            std::string::npos)
+            << log;
     }
+}
+
+// A container of zeros used to be inflated whole before anyone looked at
+// what it held. This one's checksum is broken: inflating it whole shows it.
+TEST(ZipUtils, AContainersStartIsCheckedBeforeTheRestIsInflated) {
+    Bytes zeros = plainContainer(Bytes(16 * 1024 * 1024, 0));
+    zeros.back() ^= 0xFF;
+    for (bool accepted : {false, true}) {
+        SCOPED_TRACE(accepted);
+        Bytes bytes = zeros;
+        Bytes seen;
+        StdoutCapture capture;
+        Output output;
+        EXPECT_EQ(ZipUtils::inflateTEZBuffer(bytes.data(), static_cast<ssize_t>(bytes.size()), &output.bytes,
+                                             ZipUtils::kNoLimit,
+                                             [&](const unsigned char* start, ssize_t length) {
+                                                 seen.assign(start, start + length);
+                                                 return accepted;
+                                             }),
+                  -1);
+        EXPECT_EQ(output.bytes, nullptr);
+        EXPECT_EQ(seen, Bytes(ZipUtils::kCheckedStartLength, 0));
+        // The refusing check logs its own reason; the whole stream was never read.
+        const char* const kWholeStreamRead =
+            "tessera: ZipUtils: cannot unwrap a compressed container: cannot inflate its zlib stream: "
+            "incorrect data check\n";
+        EXPECT_EQ(capture.finish(), accepted ? kWholeStreamRead : "");
+    }
+
+    // Data shorter than the start: the check sees all of it.
+    Bytes shortContainer = plainContainer(bytesOf("short"));
+    Bytes seen;
+    Output output;
+    EXPECT_EQ(ZipUtils::inflateTEZBuffer(shortContainer.data(), static_cast<ssize_t>(shortContainer.size()),
+                                         &output.bytes, ZipUtils::kNoLimit,
+                                         [&](const unsigned char* start, ssize_t length) {
+                                             seen.assign(start, start + length);
+                                             return true;
+                                         }),
+              5);
+    EXPECT_EQ(seen, bytesOf("short"));
+    EXPECT_EQ(output.contents(5), bytesOf("short"));
 }
 
 uint32_t wordAt(const Bytes& bytes, size_t index) {
