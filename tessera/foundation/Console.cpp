@@ -3,13 +3,12 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
@@ -22,8 +21,9 @@
 #include "tessera/2d/Scene.h"
 #include "tessera/2d/TextureCache.h"
 #include "tessera/2d/platform/ios/GLView.h"
-#include "tessera/foundation/Base64.h"
 #include "tessera/foundation/Configuration.h"
+#include "tessera/foundation/ConsoleClient.h"
+#include "tessera/foundation/ConsoleSession.h"
 #include "tessera/foundation/Director.h"
 #include "tessera/foundation/FileUtils.h"
 #include "tessera/foundation/Log.h"
@@ -35,25 +35,20 @@ namespace {
 
 // Room for 16385 characters and the terminating zero.
 constexpr size_t kFormattedSendSize = 16386;
-constexpr char kPrompt[] = "> ";
-// A client that reads nothing keeps a send waiting at most this long, so a
-// reply written from the main thread never stalls the game for longer.
-constexpr int kSendWaitMilliseconds = 1000;
-// A client that stops half-way through a line is given up after this long.
-constexpr int kReadWaitMilliseconds = 5000;
-constexpr size_t kMaxCommandLineBytes = 4096;
-constexpr size_t kMaxUploadNameBytes = 511;
-constexpr size_t kUploadChunkBytes = 64 * 1024;
-constexpr int kBase64GroupSize = 4;
-constexpr int kListenBacklog = 5;
+constexpr size_t kReadChunkBytes = 64 * 1024;
+// Connections the kernel holds for the server before it accepts them.
+constexpr int kListenBacklog = SOMAXCONN;
+// Clients accepted in a row before the others are served again.
+constexpr int kMaxAcceptsAtOnce = 64;
+// With no descriptor to spare, the server waits this long before it tries to
+// accept again, rather than meeting the same failure over and over.
+constexpr auto kAcceptRetryDelay = std::chrono::milliseconds(200);
 constexpr int kMaxPort = 65535;
 // Help texts line up at the fourth tab stop; names of 24 characters or more
 // get no tab.
 constexpr size_t kHelpTabWidth = 8;
 constexpr size_t kHelpTabStops = 3;
 constexpr size_t kHelpLongName = 24;
-// The characters an upload's file name may not hold, besides the zero byte.
-constexpr char kForbiddenNameCharacters[] = ":/\\?%*<>\"|\r\n\t";
 constexpr int kLargestResolutionPolicy = static_cast<int>(ResolutionPolicy::UNKNOWN);
 
 std::mutex& logConsoleMutex() {
@@ -62,53 +57,39 @@ std::mutex& logConsoleMutex() {
 }
 Console* logConsole = nullptr;
 
-// Sends every byte, without SIGPIPE for a client that left. Gives up on an
-// error or when the client has read nothing for kSendWaitMilliseconds.
-void sendBytes(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent > 0) {
-            data += sent;
-            size -= static_cast<size_t>(sent);
+// What the socket takes at once, without SIGPIPE for a client that left; the
+// rest is dropped. For descriptors that no client of the server holds.
+void sendAtOnce(int fd, const std::string& bytes) {
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t written =
+            ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (written > 0) {
+            sent += static_cast<size_t>(written);
+        } else if (written < 0 && errno == EINTR) {
             continue;
+        } else {
+            return;
         }
-        if (sent < 0 && errno == EINTR) {
-            continue;
-        }
-        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd writable{fd, POLLOUT, 0};
-            if (::poll(&writable, 1, kSendWaitMilliseconds) > 0) {
-                continue;
-            }
-        }
-        return;
     }
 }
 
-void sendText(int fd, const std::string& text) {
-    sendBytes(fd, text.data(), text.size());
-}
-
-// For the few replies that go out with their terminating zero byte.
-void sendWithTerminator(int fd, const char* text) {
-    sendBytes(fd, text, std::strlen(text) + 1);
-}
-
-void sendPrompt(int fd) {
-    sendWithTerminator(fd, kPrompt);
-}
-
-__attribute__((format(printf, 2, 3))) void sendFormatted(int fd, const char* format, ...) {
+std::string formattedV(const char* format, va_list args) {
     char buffer[kFormattedSendSize];
-    va_list args;
-    va_start(args, format);
-    const int formatted = vsnprintf(buffer, sizeof(buffer), format, args);
-    va_end(args);
-    if (formatted < 0) {
-        return;
+    const int length = vsnprintf(buffer, sizeof(buffer), format, args);
+    if (length < 0) {
+        return {};
     }
     // vsnprintf answers the length it wanted, which may exceed what it wrote.
-    sendBytes(fd, buffer, std::min(static_cast<size_t>(formatted), sizeof(buffer) - 1));
+    return std::string(buffer, std::min(static_cast<size_t>(length), sizeof(buffer) - 1));
+}
+
+__attribute__((format(printf, 1, 2))) std::string formatted(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = formattedV(format, args);
+    va_end(args);
+    return text;
 }
 
 // Splits at every single space, so two spaces in a row give an empty word.
@@ -180,30 +161,6 @@ const char* projectionName(Director::Projection projection) {
     }
 }
 
-bool isValidUploadName(const std::string& name) {
-    if (name.empty() || name == "." || name.find("..") != std::string::npos) {
-        return false;
-    }
-    return std::none_of(name.begin(), name.end(), [](char character) {
-        return character == '\0' || std::strchr(kForbiddenNameCharacters, character) != nullptr;
-    });
-}
-
-bool writeAll(int file, const unsigned char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(file, data, size);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 void appendNode(const Node* node, int depth, std::string* text, int* total) {
     ++*total;
     *text += std::string(static_cast<size_t>(depth), '-') + " " + node->description() + "\n";
@@ -212,39 +169,37 @@ void appendNode(const Node* node, int depth, std::string* text, int* total) {
     }
 }
 
-void sendSceneGraph(int fd) {
+std::string sceneGraphText() {
     std::string text = "\n";
     int total = 0;
     if (const Scene* scene = Director::getInstance()->getRunningScene()) {
         appendNode(scene, 0, &text, &total);
     }
-    text += "Total Nodes: " + std::to_string(total) + "\n";
-    sendText(fd, text);
-    sendPrompt(fd);
+    return text + "Total Nodes: " + std::to_string(total) + "\n" + ConsoleClient::prompt();
 }
 
-void sendFileUtilsInfo(int fd) {
+std::string fileUtilsText() {
     FileUtils* fileUtils = FileUtils::getInstance();
-    if (fileUtils != nullptr) {
-        std::string text = "\nSearch Paths:\n";
-        for (const std::string& path : fileUtils->getSearchPaths()) {
-            text += path + "\n";
-        }
-        text += "\nResolution Order:\n";
-        for (const std::string& order : fileUtils->getSearchResolutionsOrder()) {
-            text += order + "\n";
-        }
-        text += "\nWriteble Path:\n" + fileUtils->getWritablePath() + "\n";
-        text += "\nFull Path Cache:\n";
-        for (const auto& [name, fullPath] : fileUtils->getFullPathCache()) {
-            text += name + " -> " + fullPath + "\n";
-        }
-        sendText(fd, text);
+    if (fileUtils == nullptr) {
+        return ConsoleClient::prompt();
     }
-    sendPrompt(fd);
+    std::string text = "\nSearch Paths:\n";
+    for (const std::string& path : fileUtils->getSearchPaths()) {
+        text += path + "\n";
+    }
+    text += "\nResolution Order:\n";
+    for (const std::string& order : fileUtils->getSearchResolutionsOrder()) {
+        text += order + "\n";
+    }
+    text += "\nWriteble Path:\n" + fileUtils->getWritablePath() + "\n";
+    text += "\nFull Path Cache:\n";
+    for (const auto& [name, fullPath] : fileUtils->getFullPathCache()) {
+        text += name + " -> " + fullPath + "\n";
+    }
+    return text + ConsoleClient::prompt();
 }
 
-void sendResolution(int fd) {
+std::string resolutionText() {
     Director* director = Director::getInstance();
     const Size points = director->getWinSize();
     const Size pixels = director->getWinSizeInPixels();
@@ -256,13 +211,12 @@ void sendResolution(int fd) {
         policy = static_cast<int>(view->getResolutionPolicy());
         visible = view->getVisibleRect();
     }
-    sendFormatted(fd,
-                  "Window Size:\n\t%d x %d (points)\n\t%d x %d (pixels)\n\t%d x %d (design resolution)\n"
-                  "Resolution Policy: %d\nVisible Rect:\n\torigin: %d x %d\n\tsize: %d x %d\n",
-                  truncated(points.width), truncated(points.height), truncated(pixels.width),
-                  truncated(pixels.height), truncated(design.width), truncated(design.height), policy,
-                  truncated(visible.origin.x), truncated(visible.origin.y), truncated(visible.size.width),
-                  truncated(visible.size.height));
+    return formatted(
+        "Window Size:\n\t%d x %d (points)\n\t%d x %d (pixels)\n\t%d x %d (design resolution)\n"
+        "Resolution Policy: %d\nVisible Rect:\n\torigin: %d x %d\n\tsize: %d x %d\n",
+        truncated(points.width), truncated(points.height), truncated(pixels.width), truncated(pixels.height),
+        truncated(design.width), truncated(design.height), policy, truncated(visible.origin.x),
+        truncated(visible.origin.y), truncated(visible.size.width), truncated(visible.size.height));
 }
 
 // A tap, or a swipe with its moves one unit apart along the axis of the longer
@@ -328,15 +282,12 @@ Console::~Console() {
         ::close(_listenSocket);
         ::close(_wakeReader);
         ::close(_wakeWriter.exchange(-1));
-        for (int fd : _clientDescriptors) {
-            ::close(fd);
-        }
     }
-    // Clients that left keep their descriptors open until now only when no
-    // main-loop step came after they left.
-    for (int fd : _descriptorsToClose) {
-        ::close(fd);
+    for (const auto& session : _sessions) {
+        session->getClient()->close();
+        ::close(session->getClient()->getDescriptor());
     }
+    _sessions.clear();
 }
 
 void Console::addCommand(const std::string& name, const std::string& help, Handler handler) {
@@ -390,46 +341,136 @@ std::deque<std::string> Console::takeDebugStrings() {
     return taken;
 }
 
+// The clients the server holds, by descriptor
+
+void Console::addClient(const std::shared_ptr<ConsoleClient>& client) {
+    std::lock_guard<std::mutex> lock(_clientsMutex);
+    _clients[client->getDescriptor()] = client;
+}
+
+void Console::removeClient(const std::shared_ptr<ConsoleClient>& client) {
+    std::lock_guard<std::mutex> lock(_clientsMutex);
+    const auto found = _clients.find(client->getDescriptor());
+    if (found != _clients.end() && found->second == client) {
+        _clients.erase(found);
+    }
+}
+
+std::shared_ptr<ConsoleClient> Console::findClient(int fd) const {
+    std::lock_guard<std::mutex> lock(_clientsMutex);
+    const auto found = _clients.find(fd);
+    return found != _clients.end() ? found->second : nullptr;
+}
+
+// Replies
+
+void Console::reply(int fd, std::string bytes) {
+    if (const std::shared_ptr<ConsoleClient> client = findClient(fd)) {
+        client->add(std::move(bytes));
+    } else {
+        sendAtOnce(fd, bytes);
+    }
+}
+
+void Console::replyFormatted(int fd, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = formattedV(format, args);
+    va_end(args);
+    reply(fd, std::move(text));
+}
+
+void Console::replyWithTerminator(int fd, const char* text) {
+    reply(fd, std::string(text, std::strlen(text) + 1));
+}
+
 // The hand-off to the main thread
 
-void Console::performInMainThread(std::function<void()> work) {
+void Console::performInMainThread(int fd, std::function<void()> effect) {
+    queueWork(fd, false, [effect = std::move(effect)](std::string&, int& budget) {
+        effect();
+        budget -= kCommandWorkCost;
+        return true;
+    });
+}
+
+void Console::answerInMainThread(int fd, std::function<void(std::string& reply)> answer) {
+    queueWork(fd, true, [answer = std::move(answer)](std::string& reply, int& budget) {
+        answer(reply);
+        budget -= kCommandWorkCost;
+        return true;
+    });
+}
+
+// Work for a client of the server counts against what it may have in flight,
+// and an answer takes its place among the client's replies now.
+void Console::queueWork(int fd, bool answers, WorkStep step) {
+    Work work;
+    work.client = findClient(fd);
+    work.fd = fd;
+    work.answers = answers;
+    work.step = std::move(step);
+    if (work.client != nullptr) {
+        work.client->workQueued();
+        if (answers) {
+            work.place = work.client->reservePlace();
+        }
+    }
     std::lock_guard<std::mutex> lock(_workMutex);
     _mainThreadWork.push_back(std::move(work));
 }
 
 void Console::runMainThreadWork() {
-    std::vector<std::function<void()>> work;
-    std::vector<int> leaving;
-    {
-        std::lock_guard<std::mutex> lock(_workMutex);
-        work.swap(_mainThreadWork);
-        leaving.swap(_descriptorsToClose);
+    int budget = kWorkBudgetPerStep;
+    bool finished = false;
+    while (budget > 0) {
+        if (!_currentWork) {
+            std::lock_guard<std::mutex> lock(_workMutex);
+            if (_mainThreadWork.empty()) {
+                break;
+            }
+            _currentWork = std::move(_mainThreadWork.front());
+            _mainThreadWork.pop_front();
+        }
+        if (!runWork(*_currentWork, budget)) {
+            break;
+        }
+        if (_currentWork->client != nullptr) {
+            _currentWork->client->workDone();
+        }
+        _currentWork.reset();
+        finished = true;
     }
-    for (const auto& item : work) {
-        item();
-    }
-    // After the replies queued for them, so that none goes to a descriptor
-    // that a new file or client has been given meanwhile.
-    for (int fd : leaving) {
-        ::close(fd);
+    // The server may now read more from a client, or has replies to send.
+    if (finished) {
+        wakeServer();
     }
 }
 
-void Console::closeClient(int fd) {
-    _clientDescriptors.erase(std::remove(_clientDescriptors.begin(), _clientDescriptors.end(), fd),
-                             _clientDescriptors.end());
-    std::lock_guard<std::mutex> lock(_workMutex);
-    if (std::find(_descriptorsToClose.begin(), _descriptorsToClose.end(), fd) == _descriptorsToClose.end()) {
-        _descriptorsToClose.push_back(fd);
+bool Console::runWork(Work& work, int& budget) {
+    if (work.answers && work.client != nullptr && work.client->isClosed()) {
+        --budget;
+        return true;
     }
+    std::string reply;
+    if (!work.step(reply, budget)) {
+        return false;
+    }
+    if (work.answers) {
+        if (work.client != nullptr) {
+            work.client->fill(work.place, std::move(reply));
+        } else {
+            sendAtOnce(work.fd, reply);
+        }
+    }
+    return true;
 }
 
 // Commands
 
 void Console::commandConfig(int fd, const std::string& /*arguments*/) {
-    performInMainThread([fd] {
-        sendFormatted(fd, "%s", Configuration::getInstance()->getInfo().c_str());
-        sendPrompt(fd);
+    answerInMainThread(fd, [](std::string& reply) {
+        reply = formatted("%s", Configuration::getInstance()->getInfo().c_str()) + ConsoleClient::prompt();
     });
 }
 
@@ -438,42 +479,48 @@ void Console::commandDebugMessages(int fd, const std::string& arguments) {
         _sendDebugStrings = arguments == "on";
         return;
     }
-    sendFormatted(fd, "Debug message is: %s\n", _sendDebugStrings ? "on" : "off");
+    replyFormatted(fd, "Debug message is: %s\n", _sendDebugStrings ? "on" : "off");
 }
 
+// A client of the server leaves once its replies are sent; any other
+// descriptor is closed after the work already handed to the main thread.
 void Console::commandExit(int fd, const std::string& /*arguments*/) {
-    closeClient(fd);
+    if (const std::shared_ptr<ConsoleClient> client = findClient(fd)) {
+        client->leave();
+        return;
+    }
+    performInMainThread(fd, [fd] { ::close(fd); });
 }
 
 void Console::commandFileUtils(int fd, const std::string& arguments) {
     if (arguments == "flush") {
-        performInMainThread([] {
+        performInMainThread(fd, [] {
             if (FileUtils* fileUtils = FileUtils::getInstance()) {
                 fileUtils->purgeCachedEntries();
             }
         });
     } else if (arguments.empty()) {
-        performInMainThread([fd] { sendFileUtilsInfo(fd); });
+        answerInMainThread(fd, [](std::string& reply) { reply = fileUtilsText(); });
     } else {
-        sendFormatted(fd, "Unsupported argument: '%s'. Supported arguments: 'flush' or nothing",
-                      arguments.c_str());
+        replyFormatted(fd, "Unsupported argument: '%s'. Supported arguments: 'flush' or nothing",
+                       arguments.c_str());
     }
 }
 
 void Console::commandFPS(int fd, const std::string& arguments) {
     if (arguments == "on" || arguments == "off") {
         const bool on = arguments == "on";
-        performInMainThread([on] { Director::getInstance()->setDisplayStats(on); });
+        performInMainThread(fd, [on] { Director::getInstance()->setDisplayStats(on); });
         return;
     }
-    performInMainThread([fd] {
-        sendFormatted(fd, "FPS is: %s\n", Director::getInstance()->isDisplayStats() ? "on" : "off");
+    answerInMainThread(fd, [](std::string& reply) {
+        reply = formatted("FPS is: %s\n", Director::getInstance()->isDisplayStats() ? "on" : "off");
     });
 }
 
 void Console::commandHelp(int fd, const std::string& /*arguments*/) {
-    sendWithTerminator(fd, "\nAvailable commands:\n");
-    std::string text;
+    const char heading[] = "\nAvailable commands:\n";
+    std::string text(heading, sizeof(heading));
     for (const auto& [name, command] : _commands) {
         text += "\t" + name;
         if (name.size() < kHelpLongName) {
@@ -481,28 +528,28 @@ void Console::commandHelp(int fd, const std::string& /*arguments*/) {
         }
         text += command.help + "\n";
     }
-    sendText(fd, text);
+    reply(fd, std::move(text));
 }
 
 void Console::commandProjection(int fd, const std::string& arguments) {
     if (arguments.empty()) {
-        performInMainThread([fd] {
-            sendFormatted(fd, "Current projection: %s\n",
-                          projectionName(Director::getInstance()->getProjection()));
+        answerInMainThread(fd, [](std::string& reply) {
+            reply = formatted("Current projection: %s\n",
+                              projectionName(Director::getInstance()->getProjection()));
         });
     } else if (arguments == "2d" || arguments == "3d") {
         const Director::Projection projection =
             arguments == "2d" ? Director::Projection::_2D : Director::Projection::_3D;
-        performInMainThread([projection] { Director::getInstance()->setProjection(projection); });
+        performInMainThread(fd, [projection] { Director::getInstance()->setProjection(projection); });
     } else {
-        sendFormatted(fd, "Unsupported argument: '%s'. Supported arguments: '2d' or '3d'\n",
-                      arguments.c_str());
+        replyFormatted(fd, "Unsupported argument: '%s'. Supported arguments: '2d' or '3d'\n",
+                       arguments.c_str());
     }
 }
 
 void Console::commandResolution(int fd, const std::string& arguments) {
     if (arguments.empty()) {
-        performInMainThread([fd] { sendResolution(fd); });
+        answerInMainThread(fd, [](std::string& reply) { reply = resolutionText(); });
         return;
     }
     const std::vector<long> values = readIntegers(arguments, 3);
@@ -515,7 +562,7 @@ void Console::commandResolution(int fd, const std::string& arguments) {
         policy > kLargestResolutionPolicy) {
         return;
     }
-    performInMainThread([width, height, policy] {
+    performInMainThread(fd, [width, height, policy] {
         if (GLView* view = Director::getInstance()->getOpenGLView()) {
             view->setDesignResolutionSize(static_cast<float>(width), static_cast<float>(height),
                                           static_cast<ResolutionPolicy>(policy));
@@ -524,54 +571,53 @@ void Console::commandResolution(int fd, const std::string& arguments) {
 }
 
 void Console::commandSceneGraph(int fd, const std::string& /*arguments*/) {
-    performInMainThread([fd] { sendSceneGraph(fd); });
+    answerInMainThread(fd, [](std::string& reply) { reply = sceneGraphText(); });
 }
 
 void Console::commandTextures(int fd, const std::string& arguments) {
     if (arguments == "flush") {
-        performInMainThread([] { Director::getInstance()->getTextureCache()->removeAllTextures(); });
+        performInMainThread(fd, [] { Director::getInstance()->getTextureCache()->removeAllTextures(); });
     } else if (arguments.empty()) {
-        performInMainThread([fd] {
-            sendFormatted(fd, "%s",
-                          Director::getInstance()->getTextureCache()->getCachedTextureInfo().c_str());
-            sendPrompt(fd);
+        answerInMainThread(fd, [](std::string& reply) {
+            reply =
+                formatted("%s", Director::getInstance()->getTextureCache()->getCachedTextureInfo().c_str()) +
+                ConsoleClient::prompt();
         });
     } else {
-        sendFormatted(fd, "Unsupported argument: '%s'. Supported arguments: 'flush' or nothing",
-                      arguments.c_str());
+        replyFormatted(fd, "Unsupported argument: '%s'. Supported arguments: 'flush' or nothing",
+                       arguments.c_str());
     }
 }
 
 void Console::commandDirector(int fd, const std::string& arguments) {
     if (arguments == "help" || arguments == "-h") {
-        sendText(
-            fd,
-            "available director directives:\n"
-            "\tpause, pause all scheduled timers, the draw rate will be 4 FPS to reduce CPU consumption\n"
-            "\tend, exit this app.\n"
-            "\tresume, resume all scheduled timers\n"
-            "\tstop, Stops the animation. Nothing will be drawn.\n"
-            "\tstart, Restart the animation again, Call this function only if [director stop] was called "
-            "earlier\n");
+        reply(fd,
+              "available director directives:\n"
+              "\tpause, pause all scheduled timers, the draw rate will be 4 FPS to reduce CPU consumption\n"
+              "\tend, exit this app.\n"
+              "\tresume, resume all scheduled timers\n"
+              "\tstop, Stops the animation. Nothing will be drawn.\n"
+              "\tstart, Restart the animation again, Call this function only if [director stop] was called "
+              "earlier\n");
     } else if (arguments == "pause") {
-        performInMainThread([] { Director::getInstance()->pause(); });
+        performInMainThread(fd, [] { Director::getInstance()->pause(); });
     } else if (arguments == "resume") {
-        performInMainThread([] { Director::getInstance()->resume(); });
+        performInMainThread(fd, [] { Director::getInstance()->resume(); });
     } else if (arguments == "stop") {
-        performInMainThread([] { Director::getInstance()->stopAnimation(); });
+        performInMainThread(fd, [] { Director::getInstance()->stopAnimation(); });
     } else if (arguments == "start") {
-        performInMainThread([] { Director::getInstance()->startAnimation(); });
+        performInMainThread(fd, [] { Director::getInstance()->startAnimation(); });
     } else if (arguments == "end") {
-        performInMainThread([] { Director::getInstance()->end(); });
+        performInMainThread(fd, [] { Director::getInstance()->end(); });
     }
 }
 
 void Console::commandTouch(int fd, const std::string& arguments) {
     if (arguments == "help" || arguments == "-h") {
-        sendText(fd,
-                 "available touch directives:\n"
-                 "\ttap x y: simulate touch tap at (x,y)\n"
-                 "\tswipe x1 y1 x2 y2: simulate touch swipe from (x1,y1) to (x2,y2).\n");
+        reply(fd,
+              "available touch directives:\n"
+              "\ttap x y: simulate touch tap at (x,y)\n"
+              "\tswipe x1 y1 x2 y2: simulate touch swipe from (x1,y1) to (x2,y2).\n");
         return;
     }
     const std::vector<std::string> words = splitArguments(arguments);
@@ -581,266 +627,86 @@ void Console::commandTouch(int fd, const std::string& arguments) {
     }
     const size_t expectedWords = tap ? 3 : 5;
     if (words.size() != expectedWords || !std::all_of(words.begin() + 1, words.end(), isNumber)) {
-        sendFormatted(fd, "touch: invalid arguments.\n");
+        replyFormatted(fd, "touch: invalid arguments.\n");
         return;
     }
     const Vec2 from(touchCoordinate(words[1]), touchCoordinate(words[2]));
-    sendTouchPath(tap ? std::vector<Vec2>{from, from}
-                      : swipePath(from, Vec2(touchCoordinate(words[3]), touchCoordinate(words[4]))));
+    performTouchPath(fd, tap ? std::vector<Vec2>{from, from}
+                             : swipePath(from, Vec2(touchCoordinate(words[3]), touchCoordinate(words[4]))));
 }
 
 // Begins a touch at the path's first point, moves it through the points
-// between and ends it at the last, all in one main-loop step.
-void Console::sendTouchPath(std::vector<Vec2> path) {
-    performInMainThread([this, path = std::move(path)] {
+// between and ends it at the last, one unit of the step's budget a touch, so
+// a long swipe goes on over several steps.
+void Console::performTouchPath(int fd, std::vector<Vec2> path) {
+    queueWork(fd, false, [this, path = std::move(path), next = size_t{0}](std::string&, int& budget) mutable {
         GLView* view = Director::getInstance()->getOpenGLView();
         if (view == nullptr) {
-            return;
+            return true;
         }
-        host::TimeValue now;
-        host::currentClock().now(now);
-        std::srand(static_cast<unsigned int>(now.seconds));
-        _touchID = std::rand();
-        const intptr_t id = _touchID;
-        view->handleTouchesBegin(1, &id, &path.front().x, &path.front().y);
-        for (size_t index = 1; index + 1 < path.size(); ++index) {
-            view->handleTouchesMove(1, &id, &path[index].x, &path[index].y);
+        for (; next < path.size() && budget > 0; ++next, --budget) {
+            if (next == 0) {
+                host::TimeValue now;
+                host::currentClock().now(now);
+                std::srand(static_cast<unsigned int>(now.seconds));
+                _touchID = std::rand();
+            }
+            const intptr_t id = _touchID;
+            if (next == 0) {
+                view->handleTouchesBegin(1, &id, &path[next].x, &path[next].y);
+            } else if (next + 1 == path.size()) {
+                view->handleTouchesEnd(1, &id, &path[next].x, &path[next].y);
+            } else {
+                view->handleTouchesMove(1, &id, &path[next].x, &path[next].y);
+            }
         }
-        view->handleTouchesEnd(1, &id, &path.back().x, &path.back().y);
+        return next == path.size();
     });
 }
 
 // Upload
 
-void Console::commandUpload(int fd, const std::string& /*arguments*/) {
+// A bare "upload" has no file name; one without a space after its name ended
+// its line in the name.
+void Console::commandUpload(int fd, const std::string& arguments) {
+    const size_t space = arguments.find(' ');
+    std::unique_ptr<ConsoleUpload> upload =
+        openUpload(fd, space != std::string::npos ? arguments.substr(0, space) : arguments + "\n");
+    if (upload != nullptr) {
+        const std::string data = arguments.substr(space + 1);
+        upload->append(data.data(), data.size());
+        finishUpload(fd, *upload);
+    }
+}
+
+std::unique_ptr<ConsoleUpload> Console::openUpload(int fd, const std::string& name) {
     if (!_running) {
-        sendFormatted(fd, "upload: the console is not enabled.\n");
-        return;
+        replyFormatted(fd, "upload: the console is not enabled.\n");
+        return nullptr;
     }
-    std::string name;
-    const bool dataFollows = readUploadName(fd, &name);
-    if (!isValidUploadName(name)) {
-        // The data would otherwise be read as commands.
-        if (dataFollows) {
-            skipRestOfLine(fd);
-        }
-        sendWithTerminator(fd, "upload: invalid file name!\n");
-        return;
+    if (!ConsoleUpload::isValidName(name)) {
+        replyWithTerminator(fd, "upload: invalid file name!\n");
+        return nullptr;
     }
-    // Written beside its final place and renamed there when complete, so a
-    // failed upload leaves any file of that name as it was.
-    std::string temporaryPath = _writablePath + ".upload-XXXXXX";
-    const int file = ::mkostemp(temporaryPath.data(), O_CLOEXEC);
-    if (file < 0) {
-        if (dataFollows) {
-            skipRestOfLine(fd);
-        }
-        sendWithTerminator(fd, "can't create file!\n");
-        return;
+    auto upload = std::make_unique<ConsoleUpload>();
+    if (!upload->open(_writablePath, name)) {
+        replyWithTerminator(fd, "can't create file!\n");
+        return nullptr;
     }
-    const UploadEnd end = dataFollows ? receiveUpload(fd, file) : UploadEnd::Complete;
-    const bool closed = ::close(file) == 0;
-    if (end == UploadEnd::Complete && closed &&
-        std::rename(temporaryPath.c_str(), (_writablePath + name).c_str()) == 0) {
-        return;
-    }
-    ::unlink(temporaryPath.c_str());
-    if (end == UploadEnd::TooLarge) {
-        sendFormatted(fd, "upload: file too large!\n");
-    } else {
-        sendWithTerminator(fd, "can't create file!\n");
-    }
+    return upload;
 }
 
-// A space ends the name, and the data follows. The end of the input, a read
-// error or a line feed, which the name keeps and which makes it invalid, end
-// it with no data to follow.
-bool Console::readUploadName(int fd, std::string* name) {
-    while (name->size() < kMaxUploadNameBytes) {
-        unsigned char byte = 0;
-        if (readByte(fd, &byte) != 1) {
-            return false;
-        }
-        if (byte == ' ') {
-            return true;
-        }
-        name->push_back(static_cast<char>(byte));
-        if (byte == '\n') {
-            return false;
-        }
+void Console::finishUpload(int fd, ConsoleUpload& upload) {
+    switch (upload.finish()) {
+        case ConsoleUpload::Result::Written:
+            break;
+        case ConsoleUpload::Result::TooLarge:
+            replyFormatted(fd, "upload: file too large!\n");
+            break;
+        case ConsoleUpload::Result::Failed:
+            replyWithTerminator(fd, "can't create file!\n");
+            break;
     }
-    return true;
-}
-
-// Groups of four characters, each decoded on its own; a last group of fewer
-// is dropped. The whole line is read even when the file has grown too large
-// or cannot be written.
-Console::UploadEnd Console::receiveUpload(int fd, int file) {
-    unsigned char group[kBase64GroupSize];
-    int pending = 0;
-    size_t size = 0;
-    bool written = true;
-    std::vector<unsigned char> decoded;
-    const bool read = readRestOfLine(fd, [&](const unsigned char* data, size_t length) {
-        if (!written || size > kMaxUploadBytes) {
-            return;
-        }
-        // Room for the group left from the last chunk, as base64DecodeInto asks.
-        decoded.resize(length / kBase64GroupSize * 3 + kBase64GroupSize);
-        size_t decodedLength = 0;
-        for (size_t index = 0; index < length; ++index) {
-            group[pending++] = data[index];
-            if (pending == kBase64GroupSize) {
-                pending = 0;
-                decodedLength += static_cast<size_t>(
-                    std::max(0, base64DecodeInto(group, kBase64GroupSize, decoded.data() + decodedLength)));
-            }
-        }
-        size += decodedLength;
-        written = size > kMaxUploadBytes || writeAll(file, decoded.data(), decodedLength);
-    });
-    if (size > kMaxUploadBytes) {
-        return UploadEnd::TooLarge;
-    }
-    return read && written ? UploadEnd::Complete : UploadEnd::Failed;
-}
-
-void Console::skipRestOfLine(int fd) {
-    readRestOfLine(fd, [](const unsigned char*, size_t) {});
-}
-
-// Hands the client's bytes up to its next line feed (not included) or the
-// end of its input to `take`, in chunks, never reading past the line feed.
-// False on an error or a long silence.
-bool Console::readRestOfLine(int fd, const std::function<void(const unsigned char*, size_t)>& take) {
-    std::vector<unsigned char> chunk(kUploadChunkBytes);
-    for (;;) {
-        if (!waitReadable(fd)) {
-            return false;
-        }
-        const ssize_t peeked = ::recv(fd, chunk.data(), chunk.size(), MSG_PEEK | MSG_DONTWAIT);
-        if (peeked < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
-            continue;
-        }
-        if (peeked <= 0) {
-            return peeked == 0;
-        }
-        const auto* lineFeed = static_cast<const unsigned char*>(std::memchr(chunk.data(), '\n', peeked));
-        const size_t dataBytes =
-            lineFeed != nullptr ? static_cast<size_t>(lineFeed - chunk.data()) : static_cast<size_t>(peeked);
-        const size_t taken = lineFeed != nullptr ? dataBytes + 1 : dataBytes;
-        if (::recv(fd, chunk.data(), taken, MSG_DONTWAIT) != static_cast<ssize_t>(taken)) {
-            return false;
-        }
-        take(chunk.data(), dataBytes);
-        if (lineFeed != nullptr) {
-            return true;
-        }
-    }
-}
-
-// Reading from clients
-
-int Console::readByte(int fd, unsigned char* byte) {
-    for (;;) {
-        const ssize_t received = ::recv(fd, byte, 1, MSG_DONTWAIT);
-        if (received >= 0) {
-            return static_cast<int>(received);
-        }
-        if (errno == EINTR) {
-            continue;
-        }
-        if ((errno != EAGAIN && errno != EWOULDBLOCK) || !waitReadable(fd)) {
-            return -1;
-        }
-    }
-}
-
-// True when the client has something to read (or has gone, which a read then
-// tells); false after kReadWaitMilliseconds of silence or when the server ends.
-bool Console::waitReadable(int fd) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadWaitMilliseconds);
-    for (;;) {
-        if (_endThread) {
-            return false;
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            return false;
-        }
-        pollfd watched[2] = {{fd, POLLIN, 0}, {_wakeReader, POLLIN, 0}};
-        const int ready = ::poll(watched, 2, static_cast<int>(left.count()));
-        if (ready < 0 && errno != EINTR) {
-            return false;
-        }
-        if (watched[1].revents != 0) {
-            drainWakeUps();
-        }
-        if (watched[0].revents != 0) {
-            return true;
-        }
-    }
-}
-
-Console::ReadEnd Console::readField(int fd, bool spaceEnds, std::string* text) {
-    for (;;) {
-        unsigned char byte = 0;
-        const int read = readByte(fd, &byte);
-        if (read == 0) {
-            return ReadEnd::EndOfInput;
-        }
-        if (read < 0) {
-            return ReadEnd::Failure;
-        }
-        if (byte == '\n') {
-            return ReadEnd::LineFeed;
-        }
-        if (spaceEnds && byte == ' ') {
-            return ReadEnd::Space;
-        }
-        if (text->size() == kMaxCommandLineBytes) {
-            return ReadEnd::TooLong;
-        }
-        text->push_back(static_cast<char>(byte));
-    }
-}
-
-bool Console::serveCommand(int fd) {
-    std::string name;
-    const ReadEnd nameEnd = readField(fd, true, &name);
-    if (nameEnd == ReadEnd::Failure || nameEnd == ReadEnd::TooLong ||
-        (nameEnd == ReadEnd::EndOfInput && name.empty())) {
-        return false;
-    }
-    // Telnet ends its lines with a carriage return too.
-    auto dropCarriageReturn = [](std::string* text) {
-        if (!text->empty() && text->back() == '\r') {
-            text->pop_back();
-        }
-    };
-    dropCarriageReturn(&name);
-
-    // An upload reads its name and its data, which may be long, itself.
-    std::string arguments;
-    ReadEnd lineEnd = nameEnd;
-    if (nameEnd == ReadEnd::Space && name != "upload") {
-        lineEnd = readField(fd, false, &arguments);
-        if (lineEnd == ReadEnd::Failure || lineEnd == ReadEnd::TooLong) {
-            return false;
-        }
-        dropCarriageReturn(&arguments);
-    }
-
-    if (!name.empty()) {
-        const auto command = _commands.find(name);
-        if (command == _commands.end()) {
-            sendFormatted(fd, "Unknown command '%s'. Type 'help' for the list of commands.\n", name.c_str());
-        } else {
-            command->second.callback(fd, arguments);
-        }
-    }
-    return lineEnd != ReadEnd::EndOfInput;
 }
 
 // The server
@@ -855,7 +721,7 @@ bool Console::listenOnPort(int port) {
         tessera::log("Console: cannot listen on port %d", port);
         return false;
     }
-    const int listenSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int listenSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (listenSocket < 0) {
         tessera::log("Console: no socket: %s", std::strerror(errno));
         return false;
@@ -896,16 +762,30 @@ int Console::getListeningPort() const {
     return ntohs(address.sin_port);
 }
 
+// Every client is served as its bytes come and as its socket takes replies;
+// none is waited for.
 void Console::serve() {
+    pthread_setname_np(pthread_self(), "tessera-console");
     while (!_endThread) {
-        std::vector<pollfd> watched = {{_wakeReader, POLLIN, 0}, {_listenSocket, POLLIN, 0}};
-        for (int fd : _clientDescriptors) {
-            watched.push_back({fd, POLLIN, 0});
+        // Sending may let a client run more of what it sent, and so on.
+        bool inputToRun = true;
+        while (inputToRun) {
+            for (const auto& session : _sessions) {
+                session->runReceived();
+            }
+            forwardDebugStrings();
+            sendAndLetGo();
+            inputToRun = std::any_of(_sessions.begin(), _sessions.end(),
+                                     [](const auto& session) { return session->hasInputToRun(); });
         }
-        if (::poll(watched.data(), watched.size(), -1) < 0) {
+
+        int timeout = -1;
+        std::vector<pollfd> watched = watchedDescriptors(&timeout);
+        if (::poll(watched.data(), watched.size(), timeout) < 0) {
             if (errno == EINTR) {
                 continue;
             }
+            tessera::log("Console: the server stops: %s", std::strerror(errno));
             return;
         }
         if (watched[0].revents != 0) {
@@ -914,55 +794,112 @@ void Console::serve() {
         if (_endThread) {
             return;
         }
-        if (watched[1].revents & POLLIN) {
-            acceptClient();
-        }
+        // The sessions polled are the first ones: accepting only adds to the end.
         for (size_t index = 2; index < watched.size(); ++index) {
-            if (watched[index].revents != 0) {
-                serveClient(watched[index].fd);
+            ConsoleSession& session = *_sessions[index - 2];
+            if (watched[index].revents & POLLIN) {
+                readFrom(session);
+            } else if (watched[index].revents & (POLLERR | POLLHUP)) {
+                session.fail();
             }
         }
-        forwardDebugStrings();
+        if (watched[1].revents & POLLIN) {
+            acceptClients();
+        }
     }
 }
 
-bool Console::isClient(int fd) const {
-    return std::find(_clientDescriptors.begin(), _clientDescriptors.end(), fd) != _clientDescriptors.end();
+// The wake-up pipe, the listening socket (left out while accepting waits
+// after a failure, `timeout` then being the wait) and every client.
+std::vector<pollfd> Console::watchedDescriptors(int* timeout) {
+    std::vector<pollfd> watched = {{_wakeReader, POLLIN, 0}, {_listenSocket, POLLIN, 0}};
+    const auto now = std::chrono::steady_clock::now();
+    if (now < _acceptResumes) {
+        watched[1].fd = -1;
+        *timeout =
+            static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(_acceptResumes - now).count());
+    }
+    for (const auto& session : _sessions) {
+        const short events = static_cast<short>((session->wantsInput() ? POLLIN : 0) |
+                                                (session->getClient()->hasReady() ? POLLOUT : 0));
+        watched.push_back({session->getClient()->getDescriptor(), events, 0});
+    }
+    return watched;
 }
 
-void Console::serveClient(int fd) {
-    if (!isClient(fd)) {
+void Console::acceptClients() {
+    for (int accepted = 0; accepted < kMaxAcceptsAtOnce; ++accepted) {
+        const int fd = ::accept4(_listenSocket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd >= 0) {
+            _acceptFailing = false;
+            auto session = std::make_unique<ConsoleSession>(*this, fd);
+            session->getClient()->addPrompt();
+            _sessions.push_back(std::move(session));
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED) {
+            continue;
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            // Out of descriptors or memory, most likely: the connection stays
+            // queued, so trying again at once would only fail again.
+            if (!_acceptFailing) {
+                tessera::log("Console: cannot accept a client: %s", std::strerror(errno));
+            }
+            _acceptFailing = true;
+            _acceptResumes = std::chrono::steady_clock::now() + kAcceptRetryDelay;
+        }
         return;
-    }
-    const bool stays = serveCommand(fd);
-    // exit, or an upload too large, may have let the client go already.
-    if (!isClient(fd)) {
-        return;
-    }
-    if (stays) {
-        sendPrompt(fd);
-    } else {
-        closeClient(fd);
     }
 }
 
-void Console::acceptClient() {
-    const int fd = ::accept4(_listenSocket, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) {
-        return;
+void Console::readFrom(ConsoleSession& session) {
+    char buffer[kReadChunkBytes];
+    const ssize_t received =
+        ::recv(session.getClient()->getDescriptor(), buffer, sizeof(buffer), MSG_DONTWAIT);
+    if (received > 0) {
+        session.receive(buffer, static_cast<size_t>(received));
+    } else if (received == 0) {
+        session.endOfInput();
+    } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
+        session.fail();
     }
-    _clientDescriptors.push_back(fd);
-    sendPrompt(fd);
+}
+
+// A client is let go once it is done and every reply has gone. One whose
+// socket failed, that sent a line too long or that lets too many replies
+// gather is cut off at once: what the kernel still holds for it is dropped
+// too, rather than kept for a client that does not read.
+void Console::sendAndLetGo() {
+    for (size_t index = _sessions.size(); index-- > 0;) {
+        ConsoleSession& session = *_sessions[index];
+        const std::shared_ptr<ConsoleClient>& client = session.getClient();
+        if (!client->sendReady()) {
+            session.fail();
+        }
+        const bool cutOff = session.isBroken() || client->hasOverflowed();
+        if (!cutOff && !(session.isDone() && client->isDrained())) {
+            continue;
+        }
+        const int fd = client->getDescriptor();
+        client->close();
+        _sessions.erase(_sessions.begin() + static_cast<std::ptrdiff_t>(index));
+        if (cutOff) {
+            const linger reset{1, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
+        }
+        ::close(fd);
+    }
 }
 
 // Lines wait while no client is connected, up to the queue's bound.
 void Console::forwardDebugStrings() {
-    if (_clientDescriptors.empty()) {
+    if (_sessions.empty()) {
         return;
     }
     for (const std::string& line : takeDebugStrings()) {
-        for (int fd : _clientDescriptors) {
-            sendText(fd, line);
+        for (const auto& session : _sessions) {
+            session->getClient()->add(line);
         }
     }
 }

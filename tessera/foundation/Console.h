@@ -1,27 +1,40 @@
 #pragma once
 
+#include <poll.h>
+
 #include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tessera/foundation/ConsoleUpload.h"
 #include "tessera/foundation/Vec2.h"
 
 namespace tessera {
 
+class ConsoleClient;
+class ConsoleSession;
+
 // The engine's debug console: a table of text commands whose handlers answer
 // on a client's descriptor, and a bounded queue of the engine's log lines for
 // the clients. The director owns one and runs, once a main-loop step, the
-// work the handlers hand to the main thread; a handler itself touches nothing
-// of the engine, so it may run on any one thread.
+// work the handlers hand to the main thread, a budget's worth at a time; a
+// handler itself touches nothing of the engine, so it may run on any one
+// thread.
 //
 // Nothing serves the console unless listenOnPort is called, which only
-// listens on 127.0.0.1; until then uploads are refused.
+// listens on 127.0.0.1; until then uploads are refused. The server's thread
+// serves every client at once, never waiting for one: what a client is
+// answered waits in its own queue (ConsoleClient) until it reads it.
 class Console {
 public:
     using Callback = std::function<void(int fd, const std::string& arguments)>;
@@ -35,9 +48,14 @@ public:
     // Logged lines kept for the clients at most; the oldest go first.
     static constexpr size_t kMaxDebugStringBytes = 256 * 1024;
     // The largest file an upload may write.
-    static constexpr size_t kMaxUploadBytes = 8 * 1024 * 1024;
+    static constexpr size_t kMaxUploadBytes = ConsoleUpload::kMaxBytes;
     // Swipe and tap coordinates are clamped to this distance from the origin.
     static constexpr float kMaxTouchCoordinate = 4096.0f;
+    // What one main-loop step does of the work handed to the main thread: a
+    // simulated touch costs one unit of it, any other command's work
+    // kCommandWorkCost. The rest waits for the next step.
+    static constexpr int kWorkBudgetPerStep = 256;
+    static constexpr int kCommandWorkCost = 16;
 
     Console();
     virtual ~Console();
@@ -51,10 +69,6 @@ public:
     // The port listened on, or -1.
     int getListeningPort() const;
 
-    // Reads one command line from the client and runs it. False once the
-    // client has gone or sent a line that is too long.
-    bool serveCommand(int fd);
-
     // The log hand-off: queues a copy of the line while debug messages are on.
     void log(const char* text);
     // Takes the queued lines, oldest first.
@@ -62,8 +76,8 @@ public:
     bool isSendingDebugStrings() const { return _sendDebugStrings; }
 
     // Main thread, once a main-loop step whatever the director's state: runs
-    // the work the handlers queued, in order, then closes the descriptors of
-    // the clients that left.
+    // the work the handlers queued, in order, as far as kWorkBudgetPerStep
+    // goes.
     void runMainThreadWork();
 
     const std::map<std::string, Command>& getCommands() const { return _commands; }
@@ -78,6 +92,8 @@ public:
     void commandTextures(int fd, const std::string& arguments);
     void commandDirector(int fd, const std::string& arguments);
     void commandTouch(int fd, const std::string& arguments);
+    // The whole line's form: the file name, a space, the Base64 data. A
+    // client's upload is read as it comes instead (ConsoleSession).
     void commandUpload(int fd, const std::string& arguments);
 
     // The console that tessera::log offers its lines to: the director's.
@@ -86,50 +102,77 @@ public:
     static void offerLogLine(const char* line);
 
 private:
-    enum class ReadEnd { Space, LineFeed, EndOfInput, Failure, TooLong };
-    enum class UploadEnd { Complete, TooLarge, Failed };
+    friend class ConsoleSession;
+
+    using Handler = void (Console::*)(int fd, const std::string& arguments);
+    // Does some of a piece of main-thread work within the budget, taking what
+    // it spends from it; true when the work is done.
+    using WorkStep = std::function<bool(std::string& reply, int& budget)>;
+
+    struct Work {
+        // Null for a descriptor that no client of the server holds.
+        std::shared_ptr<ConsoleClient> client;
+        int fd = -1;
+        // Its reply's place in the client's queue, when it answers.
+        uint64_t place = 0;
+        // An answer only, dropped once the client has gone.
+        bool answers = false;
+        WorkStep step;
+    };
 
     static void setLogConsoleIfCurrent(Console* current, Console* replacement);
 
-    using Handler = void (Console::*)(int fd, const std::string& arguments);
-
     void addCommand(const std::string& name, const std::string& help, Handler handler);
-    void performInMainThread(std::function<void()> work);
-    void closeClient(int fd);
+
+    void addClient(const std::shared_ptr<ConsoleClient>& client);
+    void removeClient(const std::shared_ptr<ConsoleClient>& client);
+    std::shared_ptr<ConsoleClient> findClient(int fd) const;
+
+    // Replies made on the handler's thread.
+    void reply(int fd, std::string bytes);
+    __attribute__((format(printf, 3, 4))) void replyFormatted(int fd, const char* format, ...);
+    // For the few replies that go out with their terminating zero byte.
+    void replyWithTerminator(int fd, const char* text);
+
+    void performInMainThread(int fd, std::function<void()> effect);
+    void answerInMainThread(int fd, std::function<void(std::string& reply)> answer);
+    void queueWork(int fd, bool answers, WorkStep step);
+    bool runWork(Work& work, int& budget);
 
     void commandDebugMessages(int fd, const std::string& arguments);
     void commandFPS(int fd, const std::string& arguments);
-    void sendTouchPath(std::vector<Vec2> path);
+    void performTouchPath(int fd, std::vector<Vec2> path);
 
-    ReadEnd readField(int fd, bool spaceEnds, std::string* text);
-    bool readUploadName(int fd, std::string* name);
-    UploadEnd receiveUpload(int fd, int file);
-    bool readRestOfLine(int fd, const std::function<void(const unsigned char*, size_t)>& take);
-    void skipRestOfLine(int fd);
-    // 1 for a byte, 0 at the end of the input, -1 on an error, after a long
-    // silence or when the server ends.
-    int readByte(int fd, unsigned char* byte);
-    bool waitReadable(int fd);
+    // Null, the refusal answered, when the upload cannot start.
+    std::unique_ptr<ConsoleUpload> openUpload(int fd, const std::string& name);
+    void finishUpload(int fd, ConsoleUpload& upload);
 
     void serve();
-    bool isClient(int fd) const;
-    void serveClient(int fd);
-    void acceptClient();
+    std::vector<pollfd> watchedDescriptors(int* timeout);
+    void acceptClients();
+    void readFrom(ConsoleSession& session);
+    void sendAndLetGo();
     void forwardDebugStrings();
     void wakeServer();
     void drainWakeUps();
 
     int _listenSocket = -1;
-    // The server's thread only.
-    std::vector<int> _clientDescriptors;
     std::thread _thread;
     std::atomic<bool> _running{false};
     std::atomic<bool> _endThread{false};
-    // Wakes the server's poll for a log line or for the end.
+    // Wakes the server's poll for a log line, finished work or the end.
     int _wakeReader = -1;
     std::atomic<int> _wakeWriter{-1};
     std::string _writablePath;
     std::map<std::string, Command> _commands;
+
+    // The server's thread only.
+    std::vector<std::unique_ptr<ConsoleSession>> _sessions;
+    std::chrono::steady_clock::time_point _acceptResumes{};
+    bool _acceptFailing = false;
+
+    mutable std::mutex _clientsMutex;
+    std::map<int, std::shared_ptr<ConsoleClient>> _clients;
 
     std::atomic<bool> _sendDebugStrings{false};
     std::mutex _debugStringsMutex;
@@ -137,10 +180,10 @@ private:
     size_t _debugStringBytes = 0;
 
     std::mutex _workMutex;
-    std::vector<std::function<void()>> _mainThreadWork;
-    std::vector<int> _descriptorsToClose;
+    std::deque<Work> _mainThreadWork;
 
     // Main thread only.
+    std::optional<Work> _currentWork;
     int _touchID = 0;
 };
 

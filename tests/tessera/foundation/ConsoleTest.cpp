@@ -5,8 +5,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "tessera/2d/TextureCache.h"
 #include "tessera/2d/platform/ios/GLView.h"
 #include "tessera/foundation/Configuration.h"
+#include "tessera/foundation/ConsoleSession.h"
 #include "tessera/foundation/DisplayLinkDirector.h"
 #include "tessera/foundation/EventDispatcher.h"
 #include "tessera/foundation/EventListenerTouchOneByOne.h"
@@ -83,6 +86,13 @@ protected:
         listener->onTouchMoved = note('m');
         listener->onTouchEnded = note('e');
         director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    }
+
+    // Steps until a simulated finger lifts, within a bound.
+    void stepUntilAFingerLifts() {
+        for (int stepped = 0; stepped < 1000 && (touches.empty() || touches.back().phase != 'e'); ++stepped) {
+            step();
+        }
     }
 
     tessera::DisplayLinkDirector* displayLinkDirector() {
@@ -370,10 +380,61 @@ TEST_F(ConsoleTest, HugeAndInfiniteCoordinatesAreClamped) {
         SCOPED_TRACE(c.arguments);
         touches.clear();
         run("touch", c.arguments);
-        step();
+        stepUntilAFingerLifts();
         ASSERT_EQ(touches.size(), c.moves + 2);
         EXPECT_EQ(touches.front(), (SeenTouch{'b', c.from, 0}));
         EXPECT_EQ(touches.back(), (SeenTouch{'e', c.to, 0}));
+    }
+}
+
+// Each step dispatches the budget's worth of touches, a touch a unit; the
+// work queued after the swipes waits for them.
+TEST_F(ConsoleTest, ABurstOfSwipesIsSpreadOverStepsWithinTheBudget) {
+    installViewAndListen();
+    constexpr size_t kSwipes = 3;
+    constexpr size_t kTouchesPerSwipe = 8193;  // 8192 units along y: a begin, 8191 moves, an end
+    for (size_t swipe = 0; swipe < kSwipes; ++swipe) {
+        run("touch", "swipe -4096 -4096 4096 4096");
+    }
+    run("fps");
+    const size_t total = kSwipes * kTouchesPerSwipe;
+    const size_t budget = Console::kWorkBudgetPerStep;
+    std::string answer;
+    for (size_t stepped = 0; touches.size() < total && stepped < total; ++stepped) {
+        const size_t before = touches.size();
+        EXPECT_EQ(answer, "") << "answered before the swipes ended";
+        step();
+        EXPECT_EQ(touches.size() - before, std::min(budget, total - before));
+        answer += takeReply();
+    }
+    ASSERT_EQ(touches.size(), total);
+    EXPECT_EQ(answer, "FPS is: off\n") << "in the step that ends the last swipe";
+    for (size_t swipe = 0; swipe < kSwipes; ++swipe) {
+        const size_t first = swipe * kTouchesPerSwipe;
+        EXPECT_EQ(touches[first], (SeenTouch{'b', Vec2(-4096, -4096), touches[first].id}));
+        EXPECT_EQ(touches[first + kTouchesPerSwipe - 1],
+                  (SeenTouch{'e', Vec2(4096, 4096), touches[first].id}));
+        const size_t moves = static_cast<size_t>(std::count_if(
+            touches.begin() + static_cast<std::ptrdiff_t>(first + 1),
+            touches.begin() + static_cast<std::ptrdiff_t>(first + kTouchesPerSwipe - 1),
+            [&](const SeenTouch& touch) { return touch.phase == 'm' && touch.id == touches[first].id; }));
+        EXPECT_EQ(moves, kTouchesPerSwipe - 2);
+    }
+}
+
+TEST_F(ConsoleTest, CommandWorkIsSpreadOverStepsWithinTheBudget) {
+    constexpr int kPerStep = Console::kWorkBudgetPerStep / Console::kCommandWorkCost;
+    constexpr int kQueries = kPerStep + 4;
+    for (int query = 0; query < kQueries; ++query) {
+        run("fps");
+    }
+    for (const int answered : {kPerStep, kQueries - kPerStep}) {
+        step();
+        std::string expected;
+        for (int answer = 0; answer < answered; ++answer) {
+            expected += "FPS is: off\n";
+        }
+        EXPECT_EQ(takeReply(), expected);
     }
 }
 
@@ -445,36 +506,74 @@ TEST_F(ConsoleTest, AFloodOfLogLinesWithNoReaderKeepsOnlyTheNewest) {
     EXPECT_EQ(kept.back(), std::to_string(kLines - 1) + padding + "\n");
 }
 
-TEST_F(ConsoleTest, CommandLinesAreDispatchedByTheirFirstWord) {
-    const std::string lines = "debugmsg on\r\nnosuch thing\n\ndebugmsg\nfps";
-    ASSERT_EQ(write(clientEnd, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
-    shutdown(clientEnd, SHUT_WR);
+// A client's session on the socket pair, served on the test's thread as the
+// console's thread would serve it.
+class ConsoleSessionTest : public testing_support::ConsoleFixture {
+protected:
+    void SetUp() override {
+        ConsoleFixture::SetUp();
+        session = std::make_unique<tessera::ConsoleSession>(*console, consoleEnd);
+    }
+    void TearDown() override {
+        session.reset();
+        ConsoleFixture::TearDown();
+    }
 
-    EXPECT_TRUE(console->serveCommand(consoleEnd));
+    void receive(const std::string& bytes) { session->receive(bytes.data(), bytes.size()); }
+    // The replies the session has ready, as the client reads them.
+    std::string sentReply() {
+        EXPECT_TRUE(session->getClient()->sendReady());
+        return takeReply();
+    }
+
+    std::unique_ptr<tessera::ConsoleSession> session;
+};
+
+TEST_F(ConsoleSessionTest, CommandLinesAreDispatchedByTheirFirstWordEachWithAPrompt) {
+    receive("debugmsg on\r\nnosuch thing\n\ndebugmsg\nfps");
     EXPECT_TRUE(console->isSendingDebugStrings()) << "the carriage return is not part of the argument";
-    EXPECT_TRUE(console->serveCommand(consoleEnd));
-    EXPECT_EQ(takeReply(), "Unknown command 'nosuch'. Type 'help' for the list of commands.\n");
-    EXPECT_TRUE(console->serveCommand(consoleEnd));
-    EXPECT_EQ(takeReply(), "") << "an empty line";
-    EXPECT_TRUE(console->serveCommand(consoleEnd));
-    EXPECT_EQ(takeReply(), "Debug message is: on\n");
-    EXPECT_FALSE(console->serveCommand(consoleEnd)) << "the last line, then the end of the input";
+    EXPECT_EQ(sentReply(), kPrompt + "Unknown command 'nosuch'. Type 'help' for the list of commands.\n" +
+                               kPrompt + kPrompt + "Debug message is: on\n" + kPrompt)
+        << "an empty line gets the prompt only; the last line waits for its line feed";
+    EXPECT_FALSE(session->isDone());
+
+    session->endOfInput();
+    EXPECT_EQ(sentReply(), "") << "the main thread answers before the prompt";
+    EXPECT_FALSE(session->isDone() && session->getClient()->isDrained());
     step();
-    EXPECT_EQ(takeReply(), "FPS is: off\n");
-    EXPECT_FALSE(console->serveCommand(consoleEnd));
+    EXPECT_EQ(sentReply(), "FPS is: off\n" + kPrompt);
+    EXPECT_TRUE(session->isDone());
+    EXPECT_TRUE(session->getClient()->isDrained());
 }
 
-TEST_F(ConsoleTest, ALineTooLongEndsTheClient) {
-    const std::string line = "help " + std::string(5000, 'a') + "\n";
-    ASSERT_EQ(write(clientEnd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
-    EXPECT_FALSE(console->serveCommand(consoleEnd));
-    EXPECT_EQ(takeReply(), "");
+// A dump made on the main thread ends with its own prompt; the command gets no second one.
+TEST_F(ConsoleSessionTest, RepliesMadeOnTheMainThreadKeepTheirPlaceBeforeThePrompt) {
+    receive("config\nprojection\ndebugmsg\nscenegraph\n");
+    EXPECT_EQ(sentReply(), "");
+    step();
+    EXPECT_EQ(sentReply(), tessera::Configuration::getInstance()->getInfo() + kPrompt +
+                               "Current projection: 3d\n" + kPrompt + "Debug message is: off\n" + kPrompt +
+                               "\nTotal Nodes: 0\n" + kPrompt);
+}
+
+TEST_F(ConsoleSessionTest, ALineTooLongBreaksTheSessionUnanswered) {
+    receive("help " + std::string(5000, 'a') + "\n");
+    EXPECT_TRUE(session->isBroken());
+    EXPECT_EQ(sentReply(), "");
+}
+
+// With no file name, the next line would be taken for one.
+TEST_F(ConsoleSessionTest, ABareUploadIsRefusedAndTheNextLineRuns) {
+    for (const char* bare : {"upload\n", "upload\r\n"}) {
+        SCOPED_TRACE(bare);
+        receive(bare + "debugmsg\n"s);
+        EXPECT_EQ(sentReply(),
+                  "upload: the console is not enabled.\n" + kPrompt + "Debug message is: off\n" + kPrompt);
+    }
 }
 
 TEST_F(ConsoleTest, UploadIsRefusedUnlessTheConsoleServes) {
-    const std::string line = "probe.txt QUJD\n";
-    ASSERT_EQ(write(clientEnd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
-    run("upload");
+    run("upload", "probe.txt QUJD");
     EXPECT_EQ(takeReply(), "upload: the console is not enabled.\n");
 }
 

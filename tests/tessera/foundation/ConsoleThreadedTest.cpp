@@ -5,9 +5,11 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +27,8 @@
 #include "support/StorageSandbox.h"
 #include "tessera/2d/Node.h"
 #include "tessera/2d/Scene.h"
+#include "tessera/foundation/Configuration.h"
+#include "tessera/foundation/ConsoleClient.h"
 #include "tessera/foundation/Log.h"
 
 namespace {
@@ -70,6 +74,41 @@ std::vector<unsigned int> listeningAddresses(int port) {
     return addresses;
 }
 
+// The CPU time, in clock ticks, that the console's server thread has used.
+long serverThreadTicks() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name != "tessera-console") {
+            continue;
+        }
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // After the name in parentheses come the state (the third field) and
+        // on to the user and system times (the 14th and 15th).
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::string field;
+        long ticks = 0;
+        for (int index = 3; index <= 15 && fields >> field; ++index) {
+            if (index >= 14) {
+                ticks += std::stol(field);
+            }
+        }
+        return ticks;
+    }
+    return -1;
+}
+
+int highestOpenDescriptor() {
+    int highest = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        highest = std::max(highest, std::stoi(entry.path().filename().string()));
+    }
+    return highest;
+}
+
 // The director's console serving on a free port of 127.0.0.1, uploads going
 // to a folder of the test's own, and one client connected. The test's thread
 // is the main thread: it steps the director while it waits for replies.
@@ -95,8 +134,12 @@ protected:
         std::filesystem::remove_all(dataHome);
     }
 
-    int connectClient() {
+    // A receive buffer of `receiveBuffer` bytes, when given, is set before connecting.
+    int connectClient(int receiveBuffer = 0) {
         const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (receiveBuffer > 0) {
+            setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(console->getListeningPort()));
@@ -105,13 +148,16 @@ protected:
         return fd;
     }
 
-    void send(const std::string& text) {
-        ASSERT_EQ(::send(client, text.data(), text.size(), MSG_NOSIGNAL), static_cast<ssize_t>(text.size()));
+    void send(const std::string& text) { sendOn(client, text); }
+    static void sendOn(int fd, const std::string& text) {
+        ASSERT_EQ(::send(fd, text.data(), text.size(), MSG_NOSIGNAL), static_cast<ssize_t>(text.size()));
     }
 
-    // What the client receives until it ends with `ending`, stepping the
-    // director meanwhile.
-    std::string awaitReply(const std::string& ending) {
+    std::string awaitReply(const std::string& ending) { return awaitReplyOn(client, ending); }
+
+    // What the client on `fd` receives until it ends with `ending`, stepping
+    // the director meanwhile.
+    std::string awaitReplyOn(int fd, const std::string& ending) {
         std::string reply;
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
         while (std::chrono::steady_clock::now() < deadline) {
@@ -120,10 +166,10 @@ protected:
                 break;
             }
             step();
-            pollfd readable{client, POLLIN, 0};
+            pollfd readable{fd, POLLIN, 0};
             if (poll(&readable, 1, 10) > 0) {
                 char buffer[4096];
-                const ssize_t received = recv(client, buffer, sizeof(buffer), 0);
+                const ssize_t received = recv(fd, buffer, sizeof(buffer), 0);
                 if (received <= 0) {
                     break;
                 }
@@ -183,6 +229,136 @@ TEST_F(ConsoleServerThreadedTest, ServesCommandLinesAndForwardsLogLines) {
 
     send("exit\n");
     EXPECT_TRUE(awaitClosed());
+}
+
+// The replies made on the main thread come in the order of the commands, each
+// before the prompt that follows its command.
+TEST_F(ConsoleServerThreadedTest, RepliesKeepTheOrderOfTheCommandsWithOnePromptEach) {
+    run("help");
+    const std::string help = takeReply();
+    send("config\nfps\nhelp\nfps on\ndebugmsg\n");
+    const std::string expected = tessera::Configuration::getInstance()->getInfo() + kPrompt +
+                                 "FPS is: off\n" + kPrompt + help + kPrompt + kPrompt +
+                                 "Debug message is: off\n" + kPrompt;
+    EXPECT_EQ(awaitReply(expected), expected);
+}
+
+// With no name, the next line would be taken for the file's name.
+TEST_F(ConsoleServerThreadedTest, ABareUploadIsRefusedAndTheNextLineIsACommand) {
+    const std::string expected =
+        "upload: invalid file name!\n\0"s + kPrompt + "Debug message is: off\n" + kPrompt;
+    for (const char* bare : {"upload\n", "upload\r\n"}) {
+        SCOPED_TRACE(bare);
+        send(bare + "debugmsg\n"s);
+        EXPECT_EQ(awaitReply(expected), expected);
+    }
+    EXPECT_EQ(folderEntries(documents), std::set<std::string>{});
+}
+
+// One client half-way through an upload keeps no other waiting, and is not
+// given up on for its silence.
+TEST_F(ConsoleServerThreadedTest, ClientsAreServedTogether) {
+    const int slow = connectClient();
+    ASSERT_EQ(awaitReplyOn(slow, kPrompt), kPrompt);
+    sendOn(slow, "upload slow.txt QUJ");
+
+    send("debugmsg\n");
+    EXPECT_EQ(awaitReply(kPrompt), "Debug message is: off\n" + kPrompt);
+    EXPECT_FALSE(std::filesystem::exists(documents + "slow.txt"));
+
+    sendOn(slow, "D\n");
+    EXPECT_EQ(awaitReplyOn(slow, kPrompt), kPrompt);
+    EXPECT_EQ(readFile(documents + "slow.txt"), "ABC");
+    close(slow);
+}
+
+// A client that sends commands and reads none of their replies: the main
+// thread never waits for it, and once the bound's worth of replies waits for
+// it, it is let go. The other clients are served all along.
+TEST_F(ConsoleServerThreadedTest, AClientThatNeverReadsIsLetGoWithoutHoldingTheMainThread) {
+    tessera::Scene* scene = tessera::Scene::create();
+    for (int node = 0; node < 5000; ++node) {
+        scene->addChild(tessera::Node::create());
+    }
+    director->runWithScene(scene);
+    steps(2);
+    run("scenegraph");
+    step();
+    const size_t dumpSize = takeReply().size();
+    constexpr int kDumps = 64;
+    ASSERT_GT(dumpSize * kDumps, 4 * tessera::ConsoleClient::kMaxQueuedBytes)
+        << "more than the sockets hold too";
+
+    const int silent = connectClient(4096);
+    std::string lines;
+    for (int dump = 0; dump < kDumps; ++dump) {
+        lines += "scenegraph\n";
+    }
+    sendOn(silent, lines);
+    bool letGo = false;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!letGo && std::chrono::steady_clock::now() < deadline) {
+        step();
+        pollfd hangUp{silent, POLLRDHUP, 0};
+        letGo = poll(&hangUp, 1, 1) > 0 && (hangUp.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+    }
+    EXPECT_TRUE(letGo);
+
+    send("debugmsg\n");
+    EXPECT_EQ(awaitReply(kPrompt), "Debug message is: off\n" + kPrompt);
+
+    std::string received;
+    char buffer[65536];
+    ssize_t count = 0;
+    while ((count = recv(silent, buffer, sizeof(buffer), MSG_DONTWAIT)) > 0) {
+        received.append(buffer, static_cast<size_t>(count));
+    }
+    EXPECT_LT(received.size(), dumpSize * kDumps) << "not answered in full";
+    close(silent);
+}
+
+// With no descriptor to spare, accepting a waiting connection fails until one
+// is freed; the server waits between tries rather than spinning on the
+// failure. (A busy machine can only make the server's share of the second
+// smaller.)
+TEST_F(ConsoleServerThreadedTest, AcceptingWaitsBetweenTriesWhileDescriptorsRunOut) {
+    const int waiting = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    StdoutCapture capture;
+    const long ticksBefore = serverThreadTicks();
+    ASSERT_GE(ticksBefore, 0);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit lowered = saved;
+    lowered.rlim_cur = static_cast<rlim_t>(highestOpenDescriptor() + 1);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    std::vector<int> fillers;
+    for (int filler = dup(waiting); filler >= 0; filler = dup(waiting)) {
+        fillers.push_back(filler);
+    }
+
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(console->getListeningPort()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool connected =
+        connect(waiting, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    pollfd prompted{waiting, POLLIN, 0};
+    const bool acceptedMeanwhile = poll(&prompted, 1, 0) > 0;
+
+    for (int filler : fillers) {
+        close(filler);
+    }
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    const long ticks = serverThreadTicks() - ticksBefore;
+    ASSERT_TRUE(connected);
+    EXPECT_FALSE(acceptedMeanwhile);
+    EXPECT_LT(ticks, 20) << "of the 100 a second of spinning would use";
+
+    EXPECT_EQ(awaitReplyOn(waiting, kPrompt), kPrompt) << "accepted once descriptors are free";
+    EXPECT_EQ(capture.finish(), "tessera: Console: cannot accept a client: Too many open files\n")
+        << "said once";
+    close(waiting);
 }
 
 TEST_F(ConsoleServerThreadedTest, UploadsWriteOnlyInsideTheWritableFolder) {
