@@ -22,17 +22,6 @@ namespace host {
 
 namespace {
 
-// What posix_spawn takes: the strings stay owned by the caller's vector.
-std::vector<char*> argumentVector(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 1);
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    return argv;
-}
-
 // Spawns with standard input and error on /dev/null and standard output on
 // `outputFd` (or /dev/null when it is negative).
 bool spawn(const std::vector<std::string>& arguments, int outputFd, pid_t* pid, std::string* error) {
@@ -58,16 +47,6 @@ bool spawn(const std::vector<std::string>& arguments, int outputFd, pid_t* pid, 
         return false;
     }
     return true;
-}
-
-std::string describeStatus(int status) {
-    if (WIFEXITED(status)) {
-        return "ended with status " + std::to_string(WEXITSTATUS(status));
-    }
-    if (WIFSIGNALED(status)) {
-        return "was ended by signal " + std::to_string(WTERMSIG(status));
-    }
-    return "ended abnormally";
 }
 
 bool succeeded(int status) {
@@ -130,6 +109,26 @@ bool waitUntil(pid_t pid, Deadline deadline, int* status) {
 }
 
 }  // namespace
+
+std::vector<char*> argumentVector(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
+std::string describeStatus(int status) {
+    if (WIFEXITED(status)) {
+        return "ended with status " + std::to_string(WEXITSTATUS(status));
+    }
+    if (WIFSIGNALED(status)) {
+        return "was ended by signal " + std::to_string(WTERMSIG(status));
+    }
+    return "ended abnormally";
+}
 
 bool startProgram(const std::vector<std::string>& arguments, std::string* error) {
     pid_t pid = -1;

@@ -23,6 +23,12 @@ bool startProgram(const std::vector<std::string>& arguments, std::string* error)
 bool runProgram(const std::vector<std::string>& arguments, double seconds, std::string* output,
                 std::string* error);
 
+// What posix_spawn takes: the strings stay owned by the caller's vector.
+std::vector<char*> argumentVector(const std::vector<std::string>& arguments);
+
+// How a child that waitpid reported ended, for a log line ("ended with status 1").
+std::string describeStatus(int status);
+
 // Whether the program can be started: an executable file at its path, or on PATH.
 bool canStartProgram(const std::string& program);
 

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/ui/ChildProcess.h"
+
 extern char** environ;
 
 namespace host {
@@ -28,11 +30,7 @@ std::vector<std::string> programArguments(const std::string& program, const Dial
 // process group of its own from the start, so that it can be ended whole.
 bool spawn(const std::vector<std::string>& arguments, int inputFd, int outputFd, pid_t* pid,
            std::string* error) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
+    const std::vector<char*> argv = argumentVector(arguments);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, inputFd, STDIN_FILENO);
@@ -58,16 +56,6 @@ bool spawn(const std::vector<std::string>& arguments, int inputFd, int outputFd,
         return false;
     }
     return true;
-}
-
-std::string describeStatus(int status) {
-    if (WIFEXITED(status)) {
-        return "ended with status " + std::to_string(WEXITSTATUS(status));
-    }
-    if (WIFSIGNALED(status)) {
-        return "was ended by signal " + std::to_string(WTERMSIG(status));
-    }
-    return "ended abnormally";
 }
 
 // What is waiting in the pipe; the writer has ended.

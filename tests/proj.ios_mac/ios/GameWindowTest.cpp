@@ -269,6 +269,24 @@ int messageWidth(const host::Frame& dialog, int buttonsMiddle) {
     return right - left;
 }
 
+// The version check's answer that makes the title ask for an update.
+testing_support::CannedResponse newerVersion(const testing_support::ReceivedRequest&) {
+    testing_support::CannedResponse response;
+    response.body = "{\"version\":3}";
+    return response;
+}
+
+// The game's window and its dialog, once both are there, or what there is
+// when the time is up.
+GameWindows waitForTheDialog(Clock::time_point giveUp) {
+    GameWindows windows;
+    while ((windows.game == 0 || windows.dialog == 0) && Clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        windows = findGameWindows();
+    }
+    return windows;
+}
+
 // A server that asks for an update makes the title show its dialog: the
 // Japanese message shows in a message box over the window, and a click on
 // its confirming button reaches the game, which opens the share page.
@@ -281,20 +299,12 @@ TEST(GameWindowTest, TheUpdateDialogShowsItsJapaneseMessageAndItsButtonReachesTh
     const std::string folder = ::testing::TempDir() + "game-window-dialog-" + std::to_string(getpid());
     std::filesystem::remove_all(folder);
     const testing_support::StandInProgram opener(folder + "/bin", "xdg-open");
-    testing_support::LoopbackServer server([](const testing_support::ReceivedRequest&) {
-        testing_support::CannedResponse response;
-        response.body = "{\"version\":3}";
-        return response;
-    });
+    testing_support::LoopbackServer server(newerVersion);
 
     WindowedGame game(folder, {"--server", server.url("/")});
     ASSERT_TRUE(game.started());
     const auto giveUp = Clock::now() + kWindowWait;
-    GameWindows windows;
-    while ((windows.game == 0 || windows.dialog == 0) && Clock::now() < giveUp) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        windows = findGameWindows();
-    }
+    const GameWindows windows = waitForTheDialog(giveUp);
     ASSERT_NE(windows.dialog, 0u) << "no dialog appeared";
     const unsigned long dialog = windows.dialog;
     // The box is drawn once it is mapped: wait for its buttons.
@@ -331,20 +341,12 @@ TEST(GameWindowTest, ClosingTheWindowWithTheUpdateDialogOpenEndsTheProgram) {
     const std::string folder = ::testing::TempDir() + "game-window-close-" + std::to_string(getpid());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    testing_support::LoopbackServer server([](const testing_support::ReceivedRequest&) {
-        testing_support::CannedResponse response;
-        response.body = "{\"version\":3}";
-        return response;
-    });
+    testing_support::LoopbackServer server(newerVersion);
 
     WindowedGame game(folder, {"--server", server.url("/"), "--sound", "off"});
     ASSERT_TRUE(game.started());
     const auto giveUp = Clock::now() + kWindowWait;
-    GameWindows windows;
-    while ((windows.game == 0 || windows.dialog == 0) && Clock::now() < giveUp) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        windows = findGameWindows();
-    }
+    const GameWindows windows = waitForTheDialog(giveUp);
     ASSERT_NE(windows.dialog, 0u) << "no dialog appeared";
 
     ASSERT_TRUE(testing_support::requestClose(windows.game));

@@ -5,7 +5,6 @@
 #include <tiffio.h>
 #include <unistd.h>
 #include <webp/encode.h>
-#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -64,26 +63,6 @@ Bytes packRow(const PngPicture& picture, int row) {
 Bytes readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-Bytes deflateWith(const Bytes& input, int windowBits) {
-    z_stream stream{};
-    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    Bytes output(deflateBound(&stream, input.size()));
-    stream.next_in = const_cast<unsigned char*>(input.data());
-    stream.avail_in = static_cast<uInt>(input.size());
-    stream.next_out = output.data();
-    stream.avail_out = static_cast<uInt>(output.size());
-    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-    output.resize(stream.total_out);
-    deflateEnd(&stream);
-    return output;
-}
-
-void appendBigEndian(Bytes& bytes, uint32_t value, int size) {
-    for (int shift = (size - 1) * 8; shift >= 0; shift -= 8) {
-        bytes.push_back(static_cast<unsigned char>(value >> shift));
-    }
 }
 
 void appendLittleEndian16(Bytes& bytes, int value) {
@@ -221,21 +200,6 @@ Bytes tgaHeader(int type, int width, int height, int bitsPerPixel, unsigned char
     header.push_back(descriptor);
     header.insert(header.end(), id.begin(), id.end());
     return header;
-}
-
-Bytes gzip(const Bytes& input) {
-    return deflateWith(input, 15 + 16);
-}
-
-Bytes container(const Bytes& input) {
-    Bytes bytes = {'T', 'E', 'Z', '!'};
-    appendBigEndian(bytes, 0, 2);
-    appendBigEndian(bytes, 2, 2);
-    appendBigEndian(bytes, 0, 4);
-    appendBigEndian(bytes, static_cast<uint32_t>(input.size()), 4);
-    const Bytes stream = deflateWith(input, 15);
-    bytes.insert(bytes.end(), stream.begin(), stream.end());
-    return bytes;
 }
 
 Bytes slice(const Bytes& bytes, size_t begin, size_t count) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Compression.h"
+
 // Small image files made by the formats' own encoders, for the decoder tests.
 namespace image_fixtures {
 
@@ -40,9 +42,8 @@ Bytes encodeWebP(int width, int height, const Bytes& rgba, bool lossless);
 Bytes tgaHeader(int type, int width, int height, int bitsPerPixel, unsigned char descriptor,
                 const std::string& id);
 
-Bytes gzip(const Bytes& input);
-// The engine's compressed container: "TEZ!", version 2, the length, a zlib stream.
-Bytes container(const Bytes& input);
+using testing_support::container;
+using testing_support::gzip;
 
 // The bytes from `begin` on, at most `count` of them.
 Bytes slice(const Bytes& bytes, size_t begin, size_t count);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Compression.h"
 #include "support/StdoutCapture.h"
 
 using tessera::ZipUtils;
@@ -39,28 +40,11 @@ Bytes sampleText(size_t length) {
     return text;
 }
 
-Bytes deflateWith(const Bytes& input, int windowBits, const Bytes& dictionary = {}) {
-    z_stream stream{};
-    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    if (!dictionary.empty()) {
-        deflateSetDictionary(&stream, dictionary.data(), static_cast<uInt>(dictionary.size()));
-    }
-    Bytes output(deflateBound(&stream, input.size()));
-    stream.next_in = const_cast<unsigned char*>(input.data());
-    stream.avail_in = static_cast<uInt>(input.size());
-    stream.next_out = output.data();
-    stream.avail_out = static_cast<uInt>(output.size());
-    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-    output.resize(stream.total_out);
-    deflateEnd(&stream);
-    return output;
-}
-
 Bytes zlibStream(const Bytes& input) {
-    return deflateWith(input, 15);
+    return testing_support::deflated(input, 15);
 }
 Bytes gzipStream(const Bytes& input) {
-    return deflateWith(input, 15 + 16);
+    return testing_support::deflated(input, 15 + 16);
 }
 
 void appendBigEndian(Bytes& bytes, uint32_t value, int size) {
@@ -187,7 +171,7 @@ TEST(ZipUtils, RefusesBrokenStreamsWithALoggedError) {
         {"zlib cut to its header", Bytes(zlib.begin(), zlib.begin() + 2)},
         {"zlib with damaged middle", corrupt},
         {"zlib with a wrong checksum", badChecksum},
-        {"zlib needing a dictionary", deflateWith(bytesOf("abcabc"), 15, bytesOf("abc"))},
+        {"zlib needing a dictionary", testing_support::deflated(bytesOf("abcabc"), 15, bytesOf("abc"))},
         {"not compressed", bytesOf("plain text, not a stream")},
         {"empty", Bytes{}},
     };

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "support/Compression.h"
 #include "support/gl/ReadPNG.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using testing_support::container;
+using testing_support::gzip;
 
 struct Outcome {
     int status;
@@ -34,37 +36,6 @@ std::string contents(const std::string& path) {
 void writeFile(const std::string& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes zlibStream(const Bytes& input, int windowBits) {
-    z_stream stream{};
-    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    Bytes output(deflateBound(&stream, input.size()));
-    stream.next_in = const_cast<unsigned char*>(input.data());
-    stream.avail_in = static_cast<uInt>(input.size());
-    stream.next_out = output.data();
-    stream.avail_out = static_cast<uInt>(output.size());
-    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-    output.resize(stream.total_out);
-    deflateEnd(&stream);
-    return output;
-}
-
-Bytes gzip(const Bytes& input) {
-    return zlibStream(input, 15 + 16);
-}
-
-// The engine's compressed container: "TEZ!", type 0, version 2, the length
-// (big-endian), a zlib stream.
-Bytes container(const Bytes& input) {
-    const auto length = static_cast<uint32_t>(input.size());
-    Bytes bytes = {'T', 'E', 'Z', '!', 0, 0, 0, 2, 0, 0, 0, 0};
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        bytes.push_back(static_cast<unsigned char>(length >> shift));
-    }
-    const Bytes stream = zlibStream(input, 15);
-    bytes.insert(bytes.end(), stream.begin(), stream.end());
-    return bytes;
 }
 
 // A PVR version 2 file of one level of `pixels`.
