@@ -49,7 +49,8 @@ int applicationMain(
         std::fputs(LaunchOptions::usage(), stdout);
         return 0;
     }
-    if (!useSoundOutput(options.soundOutput(), &error)) {
+    const SoundPace soundPace = options.backend == "window" ? SoundPace::RealTime : SoundPace::GameClock;
+    if (!useSoundOutput(options.soundOutput(), soundPace, &error)) {
         std::fprintf(stderr, "tessera-game: %s\n", error.c_str());
         return kUsageError;
     }
