@@ -99,17 +99,18 @@ int64_t Mp3Decoder::read(short* samples, int64_t frames, std::string* error) {
         size_t done = 0;
         const int result = mpg123_read(_handle, bytes + got, wanted - got, &done);
         got += done;
-        if (result == MPG123_DONE) {
+        if (result == MPG123_OK) {
+            continue;
+        }
+        // What follows the last frame the scan counted is not sound: padding
+        // or a tag libmpg123 cannot place.
+        const off_t at = mpg123_tell(_handle);
+        if (result == MPG123_DONE || at >= _frames) {
             break;
         }
-        if (result == MPG123_NEW_FORMAT) {
-            *error = "its format changes at " + secondsText(mpg123_tell(_handle), _sampleRate);
-            return -1;
-        }
-        if (result != MPG123_OK) {
-            *error = "damaged at " + secondsText(mpg123_tell(_handle), _sampleRate) + ": " + problem();
-            return -1;
-        }
+        *error = "damaged at " + secondsText(at, _sampleRate) + ": " +
+                 (result == MPG123_NEW_FORMAT ? "its rate or channels change there" : problem());
+        return -1;
     }
     return static_cast<int64_t>(got / bytesPerFrame);
 }

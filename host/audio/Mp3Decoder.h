@@ -25,8 +25,9 @@ public:
     int channels() const { return _channels; }
     int64_t frames() const { return _frames; }
 
-    // Up to `frames` frames into `samples`, interleaved; fewer at the end.
-    // -1 where the stream is damaged, with the reason in `error`.
+    // Up to `frames` frames into `samples`, interleaved; fewer at the end,
+    // which is the end of the frames counted when the file was opened. -1
+    // where the stream is damaged before that, with the reason in `error`.
     int64_t read(short* samples, int64_t frames, std::string* error);
     // To the frame, counted from the start; false where libmpg123 cannot.
     bool seek(int64_t frame);
