@@ -61,7 +61,8 @@ int applicationMain(
         return 0;
     }
     setLogRouting(options.logRouting());
-    if (!useSoundOutput(options.soundOutput(), &error)) {
+    const SoundPace soundPace = options.backend == "window" ? SoundPace::RealTime : SoundPace::GameClock;
+    if (!useSoundOutput(options.soundOutput(), soundPace, &error)) {
         std::fprintf(stderr, "tessera-game: %s\n", error.c_str());
         return kUsageError;
     }

@@ -44,8 +44,7 @@ bool readPcmAudioFile(const std::string& path, DecodedAudio* audio, std::string*
         return false;
     }
     std::vector<unsigned char> bytes(size);
-    if (sf_read_raw(file.handle(), bytes.data(), static_cast<sf_count_t>(size)) !=
-        static_cast<sf_count_t>(size)) {
+    if (file.readRaw(bytes.data(), static_cast<sf_count_t>(size)) != static_cast<sf_count_t>(size)) {
         return refuse(error, "its sound ends early");
     }
     audio->bytes = std::move(bytes);
@@ -68,9 +67,8 @@ bool readConvertedAudioFile(const std::string& path, DecodedAudio* audio, std::s
     // Zero-filled: where a compressed file delivers fewer frames than its
     // header announced, the rest stays silent.
     std::vector<unsigned char> bytes(size);
-    sf_readf_short(file.handle(), reinterpret_cast<short*>(bytes.data()), file.info().frames);
-    if (sf_error(file.handle()) != SF_ERR_NO_ERROR) {
-        return refuse(error, sf_strerror(file.handle()));
+    if (file.readFrames(reinterpret_cast<short*>(bytes.data()), file.info().frames, error) < 0) {
+        return false;
     }
     audio->bytes = std::move(bytes);
     audio->channels = channels;

@@ -24,9 +24,10 @@ constexpr size_t kMaxDecodedAudioBytes = size_t{64} << 20;
 // file that cannot be opened or holds anything else.
 bool readPcmAudioFile(const std::string& path, DecodedAudio* audio, std::string* error);
 
-// Reads any file libsndfile decodes (AIFF, WAV, CAF, MP3, ...) of 1 or 2
-// channels, converted to signed 16 bits. False, with the reason in `error`,
-// for a file that cannot be opened or decoded.
+// Reads any file libsndfile decodes (AIFF, WAV, CAF, ...), or MPEG audio, of
+// 1 or 2 channels, converted to signed 16 bits (floating-point samples
+// scaled from -1..1). False, with the reason in `error`, for a file that
+// cannot be opened or decoded.
 bool readConvertedAudioFile(const std::string& path, DecodedAudio* audio, std::string* error);
 
 }  // namespace host

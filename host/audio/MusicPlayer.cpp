@@ -1,10 +1,14 @@
 #include "host/audio/MusicPlayer.h"
 
+#include "host/audio/LoopbackMixer.h"
+#include "host/audio/SoundDevice.h"
 #include "host/audio/SoundFile.h"
+#include "host/log/PlatformLog.h"
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/alext.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -12,8 +16,12 @@ namespace host {
 
 namespace {
 
-// About 0.1 s a buffer at 44.1 kHz: four of them ride out a late wake-up.
-constexpr sf_count_t kFramesPerBuffer = 4096;
+// A quarter of a second a buffer: the eight of them keep two seconds queued,
+// which rides out a streaming thread that a busy machine keeps waiting.
+constexpr int64_t kBuffersPerSecond = 4;
+// Decoded at once by a play or a seek, which wait for it; the thread queues
+// the rest a moment later.
+constexpr size_t kPrimedBuffers = 2;
 constexpr std::chrono::milliseconds kStreamStep(20);
 
 }  // namespace
@@ -32,32 +40,45 @@ std::unique_ptr<MusicPlayer> MusicPlayer::create(const std::string& path, ALCdev
     if (!file->isOpen() || !file->hasPlayableLayout(error)) {
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    ALCcontext* context = alcCreateContext(device, soundContextAttributes(device));
     if (context == nullptr) {
         *error = "OpenAL made no context for it";
         return nullptr;
     }
+    LoopbackMixer* mixer = LoopbackMixer::installed();
+    if (mixer != nullptr && !mixer->owns(device)) {
+        mixer = nullptr;
+    }
     std::unique_ptr<MusicPlayer> player(
-        new MusicPlayer(std::move(file), context, std::move(postToMainThread)));
+        new MusicPlayer(std::move(file), path, context, mixer, std::move(postToMainThread)));
     if (!player->startStreamingThread()) {
         *error = "OpenAL made no source for it";
         return nullptr;
     }
+    if (mixer != nullptr) {
+        player->_mixerStream = mixer->addStream([fed = player.get()] { fed->feed(); });
+    }
     return player;
 }
 
-MusicPlayer::MusicPlayer(std::unique_ptr<SoundFile> file, ALCcontext* context,
-                         MainThreadPost postToMainThread)
+MusicPlayer::MusicPlayer(std::unique_ptr<SoundFile> file, std::string path, ALCcontext* context,
+                         LoopbackMixer* mixer, MainThreadPost postToMainThread)
     : _file(std::move(file)),
+      _path(std::move(path)),
       _context(context),
+      _mixer(mixer),
       _postToMainThread(std::move(postToMainThread)),
+      _framesPerBuffer(std::max<int64_t>(1, _file->info().samplerate / kBuffersPerSecond)),
       _self(std::make_shared<MusicPlayer*>(this)),
-      _samples(static_cast<size_t>(kFramesPerBuffer * _file->info().channels)) {
+      _samples(static_cast<size_t>(_framesPerBuffer * _file->info().channels)) {
     AudioSession::shared().addInterruptionListener(this);
 }
 
 MusicPlayer::~MusicPlayer() {
     AudioSession::shared().removeInterruptionListener(this);
+    if (_mixerStream != 0) {
+        _mixer->removeStream(_mixerStream);
+    }
     if (_thread.joinable()) {
         {
             std::lock_guard<std::mutex> lock(_mutex);
@@ -101,7 +122,7 @@ void MusicPlayer::streamUntilQuit() {
         if (_quit) {
             break;
         }
-        if (_state == State::Playing) {
+        if (_state == State::Playing && _mixer == nullptr) {
             stream();
             _wake.wait_for(lock, kStreamStep, called);
         } else {
@@ -141,6 +162,14 @@ void MusicPlayer::deleteSource() {
     alGetError();
 }
 
+void MusicPlayer::feed() {
+    perform([this] {
+        if (_state == State::Playing) {
+            stream();
+        }
+    });
+}
+
 void MusicPlayer::prepareToPlay() {
     perform([this] {
         if (_state == State::Stopped && _queued.empty()) {
@@ -155,7 +184,7 @@ void MusicPlayer::play() {
             return;
         }
         if (_state == State::Stopped) {
-            _loopsLeft = _loops;
+            setLoopsLeft(_loops);
             if (_queued.empty()) {
                 decodeFrom(_position);
             }
@@ -188,20 +217,20 @@ bool MusicPlayer::isPlaying() const {
 }
 
 double MusicPlayer::currentTime() {
-    sf_count_t frame = 0;
+    int64_t frame = 0;
     perform([this, &frame] { frame = playedFrame(); });
     return static_cast<double>(frame) / _file->info().samplerate;
 }
 
 void MusicPlayer::setCurrentTime(double seconds) {
     const double frames = std::floor(seconds * _file->info().samplerate);
-    const sf_count_t length = _file->info().frames;
+    const int64_t length = _file->info().frames;
     // Not a number counts as the start.
-    sf_count_t frame = 0;
+    int64_t frame = 0;
     if (frames >= static_cast<double>(length)) {
         frame = length;
     } else if (frames > 0.0) {
-        frame = static_cast<sf_count_t>(frames);
+        frame = static_cast<int64_t>(frames);
     }
     perform([this, frame] {
         flush();
@@ -241,7 +270,7 @@ int MusicPlayer::numberOfLoops() const {
 void MusicPlayer::setNumberOfLoops(int loops) {
     perform([this, loops] {
         _loops = loops;
-        _loopsLeft = loops;
+        setLoopsLeft(loops);
     });
 }
 
@@ -255,7 +284,8 @@ void MusicPlayer::stream() {
         return;
     }
     if (!_queued.empty()) {
-        // The queue ran dry before the thread came back to fill it.
+        platformLog("MusicPlayer: %s ran dry for a moment: the machine is too busy to keep the music fed",
+                    _path.c_str());
         alSourcePlay(_source);
     } else if (_decodedToEnd) {
         finish();
@@ -273,45 +303,79 @@ void MusicPlayer::reclaimPlayedBuffers() {
     }
 }
 
+// Fills a buffer, going round to the start as often as the loops left say.
 bool MusicPlayer::queueNextBuffer() {
     if (_decodedToEnd) {
         return false;
     }
     const int channels = _file->info().channels;
-    sf_count_t frames = sf_readf_short(_file->handle(), _samples.data(), kFramesPerBuffer);
-    if (frames <= 0 && _loopsLeft != 0 && _decodeFrame > 0) {
-        if (_loopsLeft > 0) {
-            --_loopsLeft;
+    QueuedBuffer queued{_freeBuffers.back(), {}};
+    int64_t filled = 0;
+    while (filled < _framesPerBuffer) {
+        const int64_t frames = decodeInto(_samples.data() + filled * channels, _framesPerBuffer - filled);
+        if (frames > 0) {
+            queued.segments.push_back(Segment{_decodeFrame, frames});
+            _decodeFrame += frames;
+            filled += frames;
+        } else if (_loopsLeft != 0 && _decodeFrame > 0) {
+            if (_loopsLeft > 0) {
+                --_loopsLeft;
+            }
+            _file->seek(0);
+            _decodeFrame = 0;
+        } else {
+            _decodedToEnd = true;
+            break;
         }
-        sf_seek(_file->handle(), 0, SEEK_SET);
-        _decodeFrame = 0;
-        frames = sf_readf_short(_file->handle(), _samples.data(), kFramesPerBuffer);
     }
-    if (frames <= 0) {
-        _decodedToEnd = true;
+    if (filled == 0) {
         return false;
     }
-    const ALuint buffer = _freeBuffers.back();
     _freeBuffers.pop_back();
-    alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, _samples.data(),
-                 static_cast<ALsizei>(frames * channels * static_cast<sf_count_t>(sizeof(short))),
+    alBufferData(queued.buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, _samples.data(),
+                 static_cast<ALsizei>(filled * channels * static_cast<int64_t>(sizeof(short))),
                  _file->info().samplerate);
-    alSourceQueueBuffers(_source, 1, &buffer);
-    _queued.push_back(QueuedBuffer{buffer, _decodeFrame, frames});
-    _decodeFrame += frames;
+    alSourceQueueBuffers(_source, 1, &queued.buffer);
+    _queued.push_back(std::move(queued));
     return true;
 }
 
+// The frames decoded; 0 at the end of the file, and where it is damaged,
+// which ends the track there.
+int64_t MusicPlayer::decodeInto(short* samples, int64_t frames) {
+    std::string damage;
+    const int64_t decoded = _file->readFrames(samples, frames, &damage);
+    if (decoded >= 0) {
+        return decoded;
+    }
+    if (!_toldDamage) {
+        platformLog("MusicPlayer: %s: %s; the music ends there", _path.c_str(), damage.c_str());
+        _toldDamage = true;
+    }
+    return 0;
+}
+
 void MusicPlayer::decodeFrom(int64_t frame) {
-    sf_seek(_file->handle(), frame, SEEK_SET);
+    _file->seek(frame);
     _decodeFrame = frame;
     _decodedToEnd = false;
-    while (!_freeBuffers.empty() && queueNextBuffer()) {
+    while (_queued.size() < kPrimedBuffers && !_freeBuffers.empty() && queueNextBuffer()) {
     }
 }
 
+// A track decoded to its end before its loops were set goes round again.
+void MusicPlayer::setLoopsLeft(int loops) {
+    _loopsLeft = loops;
+    if (loops != 0) {
+        _decodedToEnd = false;
+    }
+}
+
+// Leaves the source empty and at its start, so that what is queued next
+// reads from its first frame until it plays.
 void MusicPlayer::flush() {
     alSourceStop(_source);
+    alSourceRewind(_source);
     alSourcei(_source, AL_BUFFER, 0);
     alGetError();
     _queued.clear();
@@ -322,22 +386,24 @@ int64_t MusicPlayer::playedFrame() {
     if (_queued.empty()) {
         return _position;
     }
+    const Segment& last = _queued.back().segments.back();
     ALint state = AL_STOPPED;
     alGetSourcei(_source, AL_SOURCE_STATE, &state);
     if (state == AL_STOPPED) {
-        return _queued.back().startFrame + _queued.back().frames;
+        return last.startFrame + last.frames;
     }
     ALint offset = 0;
     alGetSourcei(_source, AL_SAMPLE_OFFSET, &offset);
-    // The queue may wrap round to the start of a loop.
-    sf_count_t remaining = offset;
+    int64_t remaining = offset;
     for (const QueuedBuffer& queued : _queued) {
-        if (remaining < queued.frames) {
-            return queued.startFrame + remaining;
+        for (const Segment& segment : queued.segments) {
+            if (remaining < segment.frames) {
+                return segment.startFrame + remaining;
+            }
+            remaining -= segment.frames;
         }
-        remaining -= queued.frames;
     }
-    return _queued.back().startFrame + _queued.back().frames;
+    return last.startFrame + last.frames;
 }
 
 void MusicPlayer::finish() {

@@ -18,6 +18,7 @@
 
 namespace host {
 
+class LoopbackMixer;
 class MusicPlayer;
 class SoundFile;
 
@@ -39,9 +40,10 @@ protected:
 // Plays one music file, decoded as it plays, through an OpenAL source of its
 // own in an OpenAL context of its own on the effects' device. So neither the
 // effects' listener gain nor the current context, which an interruption takes
-// away, reaches the music. A thread of the player's feeds the source; the
-// operations hand their work to it and wait for it, so each has taken effect
-// when it returns. Main thread only.
+// away, reaches the music. A thread of the player's feeds the source, keeping
+// two seconds queued, on its own or, on the loopback mixer's device, each time
+// the mixer is about to mix; the operations hand their work to it and wait
+// for it, so each has taken effect when it returns. Main thread only.
 class MusicPlayer final : private AudioSession::InterruptionListener {
 public:
     using Task = std::function<void()>;
@@ -81,16 +83,22 @@ public:
 private:
     enum class State { Stopped, Playing, Paused };
 
-    // A buffer in the source's queue, with the frames of the file it holds.
-    struct QueuedBuffer {
-        ALuint buffer;
+    // A stretch of the file in a queued buffer; a buffer of a looping track
+    // may hold the end of one pass and the start of the next.
+    struct Segment {
         int64_t startFrame;
         int64_t frames;
     };
+    // A buffer in the source's queue, with the frames of the file it holds.
+    struct QueuedBuffer {
+        ALuint buffer;
+        std::vector<Segment> segments;
+    };
 
-    static constexpr int kBufferCount = 4;
+    static constexpr int kBufferCount = 8;
 
-    MusicPlayer(std::unique_ptr<SoundFile> file, ALCcontext* context, MainThreadPost postToMainThread);
+    MusicPlayer(std::unique_ptr<SoundFile> file, std::string path, ALCcontext* context, LoopbackMixer* mixer,
+                MainThreadPost postToMainThread);
 
     bool startStreamingThread();
     // Runs the command on the streaming thread and waits until it has run.
@@ -98,12 +106,16 @@ private:
     void streamUntilQuit();
     void createSource(bool* created);
     void deleteSource();
+    // The mixer's call before it mixes: tops the queue up.
+    void feed();
 
     // Streaming thread, holding the lock.
     void stream();
     void reclaimPlayedBuffers();
     bool queueNextBuffer();
+    int64_t decodeInto(short* samples, int64_t frames);
     void decodeFrom(int64_t frame);
+    void setLoopsLeft(int loops);
     void flush();
     int64_t playedFrame();
     void finish();
@@ -113,11 +125,17 @@ private:
     void audioSessionInterruptionEnded() override;
 
     const std::unique_ptr<SoundFile> _file;
+    const std::string _path;
     ALCcontext* const _context;
+    // Where the device is the loopback mixer's, the mixer feeds the player:
+    // the player's thread then streams only when fed.
+    LoopbackMixer* const _mixer;
     const MainThreadPost _postToMainThread;
+    const int64_t _framesPerBuffer;
     MusicPlayerDelegate* _delegate = nullptr;
     // The way back to the player from the tasks it posts; reset when it goes.
     std::shared_ptr<MusicPlayer*> _self;
+    int _mixerStream = 0;
 
     mutable std::mutex _mutex;
     std::condition_variable _wake;
@@ -136,6 +154,7 @@ private:
     std::vector<short> _samples;
     int64_t _decodeFrame = 0;
     bool _decodedToEnd = false;
+    bool _toldDamage = false;
     int _loopsLeft = 0;
 
     // Guarded by the lock.

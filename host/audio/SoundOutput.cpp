@@ -1,10 +1,10 @@
 #include "host/audio/SoundOutput.h"
 
 #include <cstdlib>
-#include <filesystem>
+#include <memory>
 
-#include "host/storage/AtomicFile.h"
-#include "host/storage/Folders.h"
+#include "host/audio/LoopbackMixer.h"
+#include "host/audio/WaveFileWriter.h"
 
 namespace host {
 
@@ -18,23 +18,27 @@ void setDrivers(const char* drivers) {
     setenv("ALSOFT_DRIVERS", drivers, 1);
 }
 
-// OpenAL Soft takes the wave writer's file from a configuration file only.
-bool configureWaveWriter(const std::string& waveFile, std::string* error) {
-    std::error_code failure;
-    const std::filesystem::path file = std::filesystem::absolute(waveFile, failure);
-    if (failure) {
-        *error = "cannot place the sound file " + waveFile + ": " + failure.message();
+bool mixOurselves(SoundPace pace, std::unique_ptr<WaveFileWriter> capture, std::string* error) {
+    std::unique_ptr<LoopbackMixer> mixer = LoopbackMixer::create(pace, std::move(capture), error);
+    if (mixer == nullptr) {
         return false;
     }
-    const std::string configuration = cachesFolder() + "/openal-wave.conf";
-    if (!writeFileAtomically(configuration,
-                             "[general]\ndrivers=wave\n[wave]\nfile=" + file.string() + "\n")) {
-        *error = "cannot write " + configuration;
-        return false;
-    }
-    setenv("ALSOFT_CONF", configuration.c_str(), 1);
-    setDrivers("wave");
+    LoopbackMixer::install(std::move(mixer));
     return true;
+}
+
+bool captureInto(const std::string& waveFile, SoundPace pace, std::string* error) {
+    std::unique_ptr<WaveFileWriter> capture =
+        WaveFileWriter::create(waveFile, LoopbackMixer::kSampleRate, error);
+    if (capture == nullptr) {
+        return false;
+    }
+    // A window's SIGINT and SIGTERM close it, and the program ends as usual;
+    // headless, they end the program where it stands.
+    if (pace == SoundPace::GameClock) {
+        capture->completeOnTerminationSignals();
+    }
+    return mixOurselves(pace, std::move(capture), error);
 }
 
 }  // namespace
@@ -48,14 +52,8 @@ bool SoundOutput::parse(const std::string& text, SoundOutput* output, std::strin
     } else if (text == "off") {
         output->kind = Kind::Off;
     } else if (text.compare(0, prefix.size(), prefix) == 0 && text.size() > prefix.size()) {
-        const std::string file = text.substr(prefix.size());
-        // A line break would end the configuration line it goes into.
-        if (file.find_first_of("\r\n") != std::string::npos) {
-            *error = "the sound file's name has a line break";
-            return false;
-        }
         output->kind = Kind::Wave;
-        output->waveFile = file;
+        output->waveFile = text.substr(prefix.size());
     } else {
         *error = "unknown sound output '" + text + "' (system, null, wave:FILE or off)";
         return false;
@@ -63,18 +61,21 @@ bool SoundOutput::parse(const std::string& text, SoundOutput* output, std::strin
     return true;
 }
 
-bool useSoundOutput(const SoundOutput& output, std::string* error) {
+bool useSoundOutput(const SoundOutput& output, SoundPace pace, std::string* error) {
     switch (output.kind) {
         case SoundOutput::Kind::System:
             return true;
         case SoundOutput::Kind::Null:
-            setDrivers("null");
-            return true;
+            if (pace == SoundPace::RealTime) {
+                setDrivers("null");
+                return true;
+            }
+            return mixOurselves(pace, nullptr, error);
         case SoundOutput::Kind::Off:
             setDrivers(kNoBackend);
             return true;
         case SoundOutput::Kind::Wave:
-            return configureWaveWriter(output.waveFile, error);
+            return captureInto(output.waveFile, pace, error);
     }
     return true;
 }

@@ -2,15 +2,16 @@
 
 #include <string>
 
+#include "host/audio/SoundPace.h"
+
 namespace host {
 
-// Where the program's sound goes. OpenAL Soft is told through its own
-// environment (ALSOFT_DRIVERS, ALSOFT_CONF), so the choice must be made
-// before the first OpenAL call.
+// Where the program's sound goes. The choice must be made before the first
+// OpenAL call.
 //   system     OpenAL Soft's own choice: PipeWire, PulseAudio or ALSA, as its
 //              configuration and ALSOFT_DRIVERS say
 //   null       mixed and thrown away: no sound card needed
-//   wave:FILE  written to FILE as a WAV file, in real time
+//   wave:FILE  written to FILE, named exactly so, as a WAV file
 //   off        no output is opened: the game runs silent
 struct SoundOutput {
     enum class Kind { System, Null, Wave, Off };
@@ -23,8 +24,11 @@ struct SoundOutput {
     static bool parse(const std::string& text, SoundOutput* output, std::string* error);
 };
 
-// Points OpenAL Soft at the output. False, with the reason in `error`, when
-// the wave writer's configuration cannot be written.
-bool useSoundOutput(const SoundOutput& output, std::string* error);
+// Sets the output up: null and wave are mixed by the program itself (see
+// LoopbackMixer.h) at the given pace, except null in real time, which is
+// OpenAL Soft's own null output; system and off go to OpenAL Soft through
+// its environment. False, with the reason in `error`, when the output cannot
+// be had (the WAV file cannot be written).
+bool useSoundOutput(const SoundOutput& output, SoundPace pace, std::string* error);
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "host/headless/HeadlessBackend.h"
 
 #include "host/app/Platform.h"
+#include "host/audio/LoopbackMixer.h"
 #include "host/gl/HeadlessGLSurface.h"
 #include "host/log/EventLog.h"
 #include "host/log/PlatformLog.h"
@@ -116,6 +117,8 @@ void HeadlessBackend::presentAlert(const AlertView& alert, Platform& platform) {
 }
 
 void HeadlessBackend::finishRefresh(int64_t refresh, Platform& platform) {
+    // The sound of the time up to this refresh, mixed now: it keeps the game's clock.
+    LoopbackMixer::followGameClock(refresh, _refreshClock.refreshesPerSecond());
     const auto& events = _options.script.events();
     for (; _nextFinish < events.size() && events[_nextFinish].frame <= refresh; ++_nextFinish) {
         const ScriptEvent& event = events[_nextFinish];

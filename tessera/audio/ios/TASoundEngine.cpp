@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "host/app/NotificationCenter.h"
+#include "host/audio/SoundDevice.h"
 #include "host/log/PlatformLog.h"
 #include "tessera/audio/ios/OpenALSupport.h"
 #include "tessera/audio/ios/TAAsynchBufferLoader.h"
@@ -85,11 +86,11 @@ bool TASoundEngine::startOpenAL() {
         setMixerSampleRate(kDefaultMixerRate);
     }
     setOpenALMixerOutputRate(s_mixerRate);
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = host::openSoundDevice();
     if (device != nullptr) {
-        _context = alcCreateContext(device, nullptr);
+        _context = alcCreateContext(device, host::soundContextAttributes(device));
         if (_context == nullptr) {
-            alcCloseDevice(device);
+            host::closeSoundDevice(device);
         }
     }
     if (_context == nullptr) {
@@ -111,7 +112,7 @@ void TASoundEngine::closeOpenAL() {
         alcMakeContextCurrent(nullptr);
     }
     alcDestroyContext(_context);
-    alcCloseDevice(device);
+    host::closeSoundDevice(device);
     _context = nullptr;
 }
 

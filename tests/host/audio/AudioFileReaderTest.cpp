@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +39,49 @@ protected:
 
     const std::string folder = ::testing::TempDir() + "audio-file-reader-" + std::to_string(getpid());
 };
+
+int16_t loudestSample(const DecodedAudio& audio) {
+    int16_t loudest = 0;
+    for (size_t offset = 0; offset + 1 < audio.bytes.size(); offset += 2) {
+        int16_t sample = 0;
+        std::memcpy(&sample, audio.bytes.data() + offset, sizeof sample);
+        loudest = std::max<int16_t>(loudest, static_cast<int16_t>(std::abs(sample)));
+    }
+    return loudest;
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The 80-bit extended float an AIFF header gives its sample rate in.
+std::string extendedFloat(double value) {
+    std::string bytes(10, '\0');
+    if (std::isnan(value) || std::isinf(value)) {
+        bytes[0] = '\x7F';
+        bytes[1] = '\xFF';
+        bytes[2] = std::isnan(value) ? '\xC0' : '\x80';
+        return bytes;
+    }
+    if (value == 0.0) {
+        return bytes;
+    }
+    int exponent = 0;
+    const double fraction = std::frexp(value, &exponent);
+    const int biased = exponent - 1 + 16383;
+    bytes[0] = static_cast<char>(biased >> 8);
+    bytes[1] = static_cast<char>(biased & 0xFF);
+    const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 64));
+    for (int index = 0; index < 8; ++index) {
+        bytes[2 + index] = static_cast<char>(mantissa >> (56 - 8 * index));
+    }
+    return bytes;
+}
 
 struct Layout {
     const char* name;
@@ -154,6 +200,118 @@ TEST_F(AudioFileReaderTest, FilesThatCannotBePlayedAreRefusedWithTheReason) {
         } else {
             EXPECT_FALSE(error.empty());
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Floating-point samples keep their level: the tone at half scale reads at
+// half of 16 bits, however its file is called, where libsndfile's own
+// integer reading gave silence.
+TEST_F(AudioFileReaderTest, FloatingPointFilesAreReadAtTheirLevel) {
+    const struct {
+        const char* name;
+        int format;
+    } files[] = {
+        {"fl32.aifc", SF_FORMAT_AIFF | SF_FORMAT_FLOAT},    {"fl64.aifc", SF_FORMAT_AIFF | SF_FORMAT_DOUBLE},
+        {"float.caf", SF_FORMAT_CAF | SF_FORMAT_FLOAT},     {"double.caf", SF_FORMAT_CAF | SF_FORMAT_DOUBLE},
+        {"float-wav.aif", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        DecodedAudio audio;
+        std::string error;
+        ASSERT_TRUE(host::readConvertedAudioFile(tone(file.name, file.format, 2), &audio, &error)) << error;
+        EXPECT_EQ(audio.bitsPerSample, 16);
+        EXPECT_EQ(audio.bytes.size(), 2205u * 2 * 2);
+        EXPECT_NEAR(loudestSample(audio), 16383, 2);
+    }
+}
+
+// A header's rate of 0 is read as 1 Hz, one that is not a number or
+// infinite as 67 MHz: only what OpenAL Soft plays is taken.
+TEST_F(AudioFileReaderTest, SampleRatesOutsideWhatIsPlayedAreRefused) {
+    const std::string aiff = readBytes(tone("tone.aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1));
+    const size_t rateAt = aiff.find("COMM") + 16;
+    const struct {
+        const char* name;
+        double rate;
+        const char* reason;
+    } rates[] = {
+        {"zero", 0.0, "a sample rate of 1 Hz; 1000 to 192000 Hz are played"},
+        {"not a number", NAN, "a sample rate of 67108864 Hz; 1000 to 192000 Hz are played"},
+        {"infinite", INFINITY, "a sample rate of 67108864 Hz; 1000 to 192000 Hz are played"},
+        {"1e30", 1e30, "a sample rate of 800000000 Hz; 1000 to 192000 Hz are played"},
+        {"999", 999.0, "a sample rate of 999 Hz; 1000 to 192000 Hz are played"},
+        {"192001", 192001.0, "a sample rate of 192001 Hz; 1000 to 192000 Hz are played"},
+        {"1000", 1000.0, nullptr},
+        {"192000", 192000.0, nullptr},
+    };
+    for (const auto& rate : rates) {
+        SCOPED_TRACE(rate.name);
+        std::string bytes = aiff;
+        bytes.replace(rateAt, 10, extendedFloat(rate.rate));
+        const std::string path = folder + "/rate.aif";
+        writeBytes(path, bytes);
+        DecodedAudio audio;
+        std::string error;
+        EXPECT_EQ(host::readConvertedAudioFile(path, &audio, &error), rate.reason == nullptr);
+        EXPECT_EQ(error, rate.reason == nullptr ? "" : rate.reason);
+    }
+}
+
+// MPEG audio is told by its content, under any name, and decoded to its
+// exact length; what is not MPEG audio stays with libsndfile even under an
+// ".mp3" name.
+TEST_F(AudioFileReaderTest, MpegAudioIsToldByItsContentAndReadToItsExactLength) {
+    const std::string mp3 = readBytes(tone("tone.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 1, 0.5));
+    writeBytes(folder + "/mp3-named.wav", mp3);
+    const std::string aiff = readBytes(tone("tone.aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 0.5));
+    writeBytes(folder + "/aiff-named.mp3", aiff);
+    for (const char* name : {"tone.mp3", "mp3-named.wav", "aiff-named.mp3"}) {
+        SCOPED_TRACE(name);
+        DecodedAudio audio;
+        std::string error;
+        ASSERT_TRUE(host::readConvertedAudioFile(folder + "/" + name, &audio, &error)) << error;
+        EXPECT_EQ(audio.bytes.size(), 11025u * 2);
+        EXPECT_NEAR(loudestSample(audio), 16383, 1500);
+    }
+    DecodedAudio raw;
+    std::string error;
+    EXPECT_FALSE(host::readPcmAudioFile(folder + "/mp3-named.wav", &raw, &error));
+    EXPECT_EQ(error, "not linear PCM of unsigned 8 or signed 16 bits");
+}
+
+// What is wrong with an MP3 is said in the reason, and libmpg123 itself
+// says nothing on standard error.
+TEST_F(AudioFileReaderTest, AnMp3ThatCannotBeDecodedIsNamedAsSuchAndNothingIsPrinted) {
+    const std::string mp3 = readBytes(tone("tone.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 1, 0.5));
+    const std::string wav = readBytes(tone("tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 0.5));
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } files[] = {
+        {"short.mp3", mp3.substr(0, 100),
+         "not an MP3, or cut short: no whole frame of MPEG audio in its 100 bytes"},
+        {"tag-only.mp3", "ID3\x03" + std::string(6, '\0') + std::string(300, '\x55'),
+         "not an MP3, or cut short: no whole frame of MPEG audio in its 310 bytes"},
+        {"text.mp3", std::string(2000, 'x'),
+         "not an MP3, or cut short: no whole frame of MPEG audio in its 2000 bytes"},
+        {"wave-data.mp3", wav.substr(44),
+         "not an MP3, or cut short: no whole frame of MPEG audio in its 22050 bytes"},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        writeBytes(folder + "/" + file.name, file.bytes);
+        DecodedAudio audio;
+        std::string error;
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(host::readConvertedAudioFile(folder + "/" + file.name, &audio, &error));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(error, file.reason);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -12,6 +13,9 @@
 #include <vector>
 
 #include "host/audio/AudioSession.h"
+#include "host/audio/LoopbackMixer.h"
+#include "host/audio/SoundDevice.h"
+#include "host/audio/WaveFileWriter.h"
 #include "support/audio/SoundFixtures.h"
 
 namespace {
@@ -198,6 +202,202 @@ TEST_F(MusicPlayerThreadedTest, NoPlayerIsMadeWithoutADeviceOrOfAFileThatIsNotMu
         EXPECT_EQ(host::MusicPlayer::create(c.path, c.device, post(), &error), nullptr);
         EXPECT_EQ(error, c.reason);
     }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kRate = host::LoopbackMixer::kSampleRate;
+constexpr int64_t kFramesPerRefresh = 735;
+// A tone at half scale, mono, as OpenAL Soft spreads it over two channels.
+constexpr double kToneLoudness = 0.212;
+// A 20 ms stretch is heard when its loudness passes this.
+constexpr double kHeard = 0.05;
+constexpr double kStretchSeconds = 0.02;
+
+// The player on the loopback mixer's device, mixed a refresh at a time as the
+// headless game mixes it, with the main thread's queue run after each
+// refresh: no test here waits on the real clock, and what played is read
+// back from the capture.
+class MusicPlayerOnTheGameClockThreadedTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::string error;
+        auto capture = host::WaveFileWriter::create(folder + "/capture.wav", kRate, &error);
+        ASSERT_NE(capture, nullptr) << error;
+        auto mixer = host::LoopbackMixer::create(host::SoundPace::GameClock, std::move(capture), &error);
+        ASSERT_NE(mixer, nullptr) << error;
+        _mixer = mixer.get();
+        host::LoopbackMixer::install(std::move(mixer));
+        device = host::openSoundDevice();
+        ASSERT_NE(device, nullptr);
+    }
+
+    void TearDown() override {
+        player.reset();
+        if (device != nullptr) {
+            host::closeSoundDevice(device);
+        }
+        host::LoopbackMixer::install(nullptr);
+        std::filesystem::remove_all(folder);
+    }
+
+    void load(const std::string& path) {
+        std::string error;
+        player = host::MusicPlayer::create(
+            path, device, [this](host::MusicPlayer::Task task) { posted.push_back(std::move(task)); },
+            &error);
+        ASSERT_NE(player, nullptr) << error;
+        player->setDelegate(&delegate);
+    }
+
+    std::string tone(const std::string& name, int format, double seconds) {
+        return testing_support::writeTone(folder + "/" + name, format, 1, kRate, seconds);
+    }
+
+    // Runs that many refreshes, each mixed, then its posted work run.
+    void runRefreshes(int count) {
+        for (int index = 0; index < count; ++index) {
+            ++refresh;
+            _mixer->mixUntil(refresh * kFramesPerRefresh);
+            std::vector<host::MusicPlayer::Task> tasks;
+            tasks.swap(posted);
+            for (const host::MusicPlayer::Task& task : tasks) {
+                task();
+                finishedAt.push_back(refresh);
+            }
+        }
+    }
+
+    // The loudness of each 20 ms of the capture so far.
+    std::vector<double> loudness() const {
+        std::vector<double> stretches;
+        SF_INFO info{};
+        SNDFILE* file = sf_open((folder + "/capture.wav").c_str(), SFM_READ, &info);
+        if (file == nullptr) {
+            ADD_FAILURE() << sf_strerror(nullptr);
+            return stretches;
+        }
+        const auto frames = static_cast<sf_count_t>(kStretchSeconds * kRate);
+        std::vector<float> samples(static_cast<size_t>(frames * info.channels));
+        while (sf_readf_float(file, samples.data(), frames) == frames) {
+            double sum = 0.0;
+            for (float sample : samples) {
+                sum += static_cast<double>(sample) * sample;
+            }
+            stretches.push_back(std::sqrt(sum / static_cast<double>(samples.size())));
+        }
+        sf_close(file);
+        return stretches;
+    }
+
+    double heardSeconds() const {
+        double heard = 0.0;
+        for (double stretch : loudness()) {
+            heard += stretch > kHeard ? kStretchSeconds : 0.0;
+        }
+        return heard;
+    }
+
+    const std::string folder = ::testing::TempDir() + "music-on-the-game-clock-" + std::to_string(getpid());
+    ALCdevice* device = nullptr;
+    RecordingDelegate delegate;
+    std::unique_ptr<host::MusicPlayer> player;
+    std::vector<host::MusicPlayer::Task> posted;
+    int64_t refresh = 0;
+    // The refreshes after which the player's news was told.
+    std::vector<int64_t> finishedAt;
+
+private:
+    host::LoopbackMixer* _mixer = nullptr;
+};
+
+// Mixed many times faster than real time, the music is fed before every
+// refresh: not one 20 ms goes silent, and each kind of file plays at the
+// level it was written at.
+TEST_F(MusicPlayerOnTheGameClockThreadedTest, TheMusicNeverRunsDryAndKeepsItsLevel) {
+    const struct {
+        const char* name;
+        int format;
+    } files[] = {
+        {"tone.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
+        {"tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+        {"float-wav.aif", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+        {"fl32.aifc", SF_FORMAT_AIFF | SF_FORMAT_FLOAT},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const size_t before = loudness().size();
+        load(tone(file.name, file.format, 5.0));
+        player->play();
+        runRefreshes(4 * 60);
+        player.reset();
+        const std::vector<double> stretches = loudness();
+        ASSERT_GE(stretches.size(), before + 4 * 50 - 1);
+        // The first stretch may begin before the music does.
+        for (size_t stretch = before + 1; stretch < stretches.size(); ++stretch) {
+            ASSERT_GT(stretches[stretch], kToneLoudness * 0.85)
+                << "silent at " << stretch * kStretchSeconds << " s";
+            ASSERT_LT(stretches[stretch], kToneLoudness * 1.15)
+                << "too loud at " << stretch * kStretchSeconds << " s";
+        }
+    }
+}
+
+// Set up as a channel sets it up (prepared, then its loops set, then
+// played), a track shorter than what is decoded ahead at once plays as many
+// times as it is told to.
+TEST_F(MusicPlayerOnTheGameClockThreadedTest, AShortTrackLoopsAsOftenAsItIsTold) {
+    const std::string shortTone = tone("short.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.2);
+    const struct {
+        int loops;
+        double heard;
+        size_t finishes;
+    } cases[] = {{0, 0.2, 1}, {2, 0.6, 1}, {-1, 2.0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.loops);
+        const double heardBefore = heardSeconds();
+        delegate.news.clear();
+        load(shortTone);
+        player->prepareToPlay();
+        player->setNumberOfLoops(c.loops);
+        player->play();
+        runRefreshes(2 * 60);
+        EXPECT_EQ(player->isPlaying(), c.finishes == 0);
+        player.reset();
+        EXPECT_NEAR(heardSeconds() - heardBefore, c.heard, 0.041);
+        EXPECT_EQ(delegate.news.size(), c.finishes);
+    }
+}
+
+// The position read after a seek is the one sought, paused or stopped, and
+// the track goes on from there; on the game's clock, to the frame.
+TEST_F(MusicPlayerOnTheGameClockThreadedTest, ASeekWhilePausedOrStoppedIsWhereTheTrackStands) {
+    load(tone("tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 5.0));
+    player->play();
+    runRefreshes(18);
+    player->pause();
+    EXPECT_DOUBLE_EQ(player->currentTime(), 18.0 * kFramesPerRefresh / kRate);
+
+    player->setCurrentTime(0.5);
+    EXPECT_DOUBLE_EQ(player->currentTime(), 0.5);
+    runRefreshes(6);
+    EXPECT_DOUBLE_EQ(player->currentTime(), 0.5);
+    player->stop();
+    EXPECT_DOUBLE_EQ(player->currentTime(), 0.5);
+    player->play();
+    runRefreshes(6);
+    EXPECT_DOUBLE_EQ(player->currentTime(), 0.6);
+
+    player->stop();
+    player->setCurrentTime(2.0);
+    EXPECT_DOUBLE_EQ(player->currentTime(), 2.0);
+    player->play();
+    runRefreshes(60);
+    EXPECT_DOUBLE_EQ(player->currentTime(), 3.0);
 }
 
 }  // namespace

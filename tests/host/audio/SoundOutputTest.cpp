@@ -2,20 +2,28 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "host/audio/LoopbackMixer.h"
+#include "host/audio/SoundDevice.h"
 #include "support/StorageSandbox.h"
 
 namespace {
 
+using host::LoopbackMixer;
 using host::SoundOutput;
+using host::SoundPace;
 using testing_support::ScopedEnvironment;
 
 class SoundOutputTest : public testing_support::StorageSandbox {
 protected:
+    void TearDown() override {
+        LoopbackMixer::install(nullptr);
+        StorageSandbox::TearDown();
+    }
+
     ScopedEnvironment drivers{"ALSOFT_DRIVERS", nullptr};
     ScopedEnvironment configuration{"ALSOFT_CONF", nullptr};
 };
@@ -25,54 +33,87 @@ std::string environment(const char* name) {
     return value != nullptr ? value : "(unset)";
 }
 
-TEST_F(SoundOutputTest, EachChoiceReachesOpenALSoftThroughItsEnvironment) {
+// Headless, the program mixes the sound itself on the game's clock, null
+// included; in a window null is OpenAL Soft's own. Nothing is written where
+// OpenAL Soft reads its configuration.
+TEST_F(SoundOutputTest, EachChoiceReachesOpenALSoftOrTheProgramsOwnMixer) {
     const struct {
         const char* choice;
+        SoundPace pace;
         const char* drivers;
-    } cases[] = {{"system", "(unset)"}, {"null", "null"}, {"off", "none"}};
+        bool mixedByTheProgram;
+    } cases[] = {
+        {"system", SoundPace::RealTime, "(unset)", false},
+        {"system", SoundPace::GameClock, "(unset)", false},
+        {"null", SoundPace::RealTime, "null", false},
+        {"null", SoundPace::GameClock, "(unset)", true},
+        {"off", SoundPace::RealTime, "none", false},
+        {"off", SoundPace::GameClock, "none", false},
+        {"wave:a.wav", SoundPace::RealTime, "(unset)", true},
+        {"wave:b.wav", SoundPace::GameClock, "(unset)", true},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.choice);
+        SCOPED_TRACE(std::string(c.choice) +
+                     (c.pace == SoundPace::RealTime ? " in real time" : " on the game's clock"));
         unsetenv("ALSOFT_DRIVERS");
         SoundOutput output;
         std::string error;
         ASSERT_TRUE(SoundOutput::parse(c.choice, &output, &error)) << error;
-        ASSERT_TRUE(host::useSoundOutput(output, &error)) << error;
+        ASSERT_TRUE(host::useSoundOutput(output, c.pace, &error)) << error;
         EXPECT_EQ(environment("ALSOFT_DRIVERS"), c.drivers);
         EXPECT_EQ(environment("ALSOFT_CONF"), "(unset)");
+        LoopbackMixer* mixer = LoopbackMixer::installed();
+        ASSERT_EQ(mixer != nullptr, c.mixedByTheProgram);
+        if (mixer != nullptr) {
+            EXPECT_EQ(mixer->pace(), c.pace);
+        }
+        LoopbackMixer::install(nullptr);
     }
+    EXPECT_FALSE(std::filesystem::exists(cachesFolder() + "/openal-wave.conf"));
 }
 
-TEST_F(SoundOutputTest, TheWaveWriterGetsItsFileAsAnAbsolutePathInAConfigurationOfItsOwn) {
-    SoundOutput output;
-    std::string error;
-    ASSERT_TRUE(SoundOutput::parse("wave:capture.wav", &output, &error)) << error;
-    EXPECT_EQ(output.kind, SoundOutput::Kind::Wave);
-    ASSERT_TRUE(host::useSoundOutput(output, &error)) << error;
-
-    EXPECT_EQ(environment("ALSOFT_DRIVERS"), "wave");
-    EXPECT_EQ(environment("ALSOFT_CONF"), cachesFolder() + "/openal-wave.conf");
-    char* cwd = getcwd(nullptr, 0);
-    EXPECT_EQ(readFile(cachesFolder() + "/openal-wave.conf"),
-              "[general]\ndrivers=wave\n[wave]\nfile=" + std::string(cwd) + "/capture.wav\n");
-    std::free(cwd);
+// The file is named exactly as given: no configuration reader stands
+// between, to cut a name at "#" or expand "$".
+TEST_F(SoundOutputTest, TheCaptureIsWrittenUnderTheVeryNameGiven) {
+    const std::string folder = cachesFolder() + "/captures";
+    std::filesystem::create_directories(folder);
+    const std::string names[] = {"a#b.wav", "$HOMEX.wav", "${HOME}.wav", "line\nbreak.wav", "sp ace's.wav"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        SoundOutput output;
+        std::string error;
+        ASSERT_TRUE(SoundOutput::parse("wave:" + folder + "/" + name, &output, &error)) << error;
+        ASSERT_TRUE(host::useSoundOutput(output, SoundPace::GameClock, &error)) << error;
+        LoopbackMixer::installed()->mixUntil(735);
+        LoopbackMixer::install(nullptr);
+        EXPECT_EQ(std::filesystem::file_size(folder + "/" + name), 44u + 735u * 4u);
+    }
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 5);
 }
 
-TEST_F(SoundOutputTest, UnknownChoicesAndFileNamesThatWouldBreakTheConfigurationAreRefused) {
+TEST_F(SoundOutputTest, UnknownChoicesAndCapturesThatCannotBeWrittenAreRefused) {
     const struct {
         const char* choice;
         const char* reason;
-    } cases[] = {
+    } unknown[] = {
         {"speakers", "unknown sound output 'speakers' (system, null, wave:FILE or off)"},
         {"wave:", "unknown sound output 'wave:' (system, null, wave:FILE or off)"},
-        {"wave:a\n[general]\ndrivers=alsa", "the sound file's name has a line break"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : unknown) {
         SCOPED_TRACE(c.choice);
         SoundOutput output;
         std::string error;
         EXPECT_FALSE(SoundOutput::parse(c.choice, &output, &error));
         EXPECT_EQ(error, c.reason);
     }
+
+    SoundOutput output;
+    std::string error;
+    ASSERT_TRUE(SoundOutput::parse("wave:/nonexistent-folder/capture.wav", &output, &error));
+    EXPECT_FALSE(host::useSoundOutput(output, SoundPace::GameClock, &error));
+    EXPECT_EQ(error, "cannot write the sound to /nonexistent-folder/capture.wav: No such file or directory");
+    EXPECT_EQ(LoopbackMixer::installed(), nullptr);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -386,6 +388,59 @@ TEST(GameWindowTest, AWindowRunPrintsOnlyItsWarningsOnStandardError) {
                   "the installation is broken; ending\n"),
         std::string::npos)
         << contents(folder + "/stderr.txt");
+    std::filesystem::remove_all(folder);
+}
+
+// In a window a capture is mixed in real time, into the very file each of
+// two games at once names, and is whole once the window is closed.
+TEST(GameWindowTest, TwoWindowsAtOnceEachCaptureIntoTheFileTheyName) {
+    testing_support::XvfbServer xvfb;
+    std::string error;
+    if (!xvfb.start(&error)) {
+        GTEST_SKIP() << "no virtual X display for the window: " << error;
+    }
+    const std::string folder = ::testing::TempDir() + "game-window-capture-" + std::to_string(getpid());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "/first");
+    std::filesystem::create_directories(folder + "/second");
+    const std::string captures[] = {folder + "/a#b.wav", folder + "/$HOMEX.wav"};
+    WindowedGame first(folder + "/first", {"--sound", "wave:" + captures[0]});
+    WindowedGame second(folder + "/second", {"--sound", "wave:" + captures[1]});
+    ASSERT_TRUE(first.started() && second.started());
+
+    // A fifth of a second of sound in each, counted from the header.
+    constexpr uint64_t kSomeSound = 44 + 44100 / 5 * 4;
+    const auto captured = [](const std::string& capture) {
+        std::ifstream file(capture, std::ios::binary);
+        char header[44] = {};
+        uint32_t dataBytes = 0;
+        if (file.read(header, sizeof header)) {
+            std::memcpy(&dataBytes, header + 40, sizeof dataBytes);
+        }
+        return uint64_t{dataBytes} + 44;
+    };
+    const auto giveUp = Clock::now() + kWindowWait;
+    std::vector<unsigned long> windows;
+    while ((windows.size() < 2 || captured(captures[0]) < kSomeSound || captured(captures[1]) < kSomeSound) &&
+           Clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        windows = testing_support::findWindows("tessera");
+    }
+    ASSERT_EQ(windows.size(), 2u) << "the two windows did not both appear";
+    for (unsigned long window : windows) {
+        EXPECT_TRUE(testing_support::requestClose(window));
+    }
+    EXPECT_EQ(first.waitForExit(kExitWait), 0);
+    EXPECT_EQ(second.waitForExit(kExitWait), 0);
+
+    for (const std::string& capture : captures) {
+        SCOPED_TRACE(capture);
+        const uint64_t size = std::filesystem::file_size(capture);
+        EXPECT_GE(size, kSomeSound);
+        EXPECT_EQ(captured(capture), size);
+    }
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 4);
     std::filesystem::remove_all(folder);
 }
 
