@@ -22,11 +22,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "ScratchHome.h"
 #include "host/app/Platform.h"
 #include "host/headless/HeadlessBackend.h"
 #include "tessera/2d/platform/ios/GLView.h"
@@ -41,28 +41,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kConfigLines = 20000;
 constexpr auto kStepInterval = std::chrono::microseconds(16667);
 constexpr auto kLongestRun = std::chrono::seconds(60);
-
-class ScratchHome {
-public:
-    ScratchHome()
-        : _folder(std::filesystem::temp_directory_path() / ("console_stall_" + std::to_string(getpid()))) {
-        for (const char* variable :
-             {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
-            const std::filesystem::path path = _folder / variable;
-            std::filesystem::create_directories(path);
-            setenv(variable, path.c_str(), 1);
-        }
-    }
-    ~ScratchHome() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_folder, ignored);
-    }
-    ScratchHome(const ScratchHome&) = delete;
-    ScratchHome& operator=(const ScratchHome&) = delete;
-
-private:
-    std::filesystem::path _folder;
-};
 
 int connectTo(int port) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -96,7 +74,7 @@ bool isLetGo(int fd) {
 }  // namespace
 
 int main() {
-    const ScratchHome home;
+    const ScratchHome home("console_stall");
     // The view fills the configuration with the GL driver's details, as in the game.
     host::Platform platform(std::make_unique<host::HeadlessBackend>(host::HeadlessBackend::Options{}),
                             host::DeviceProfile::fourInchPhone());

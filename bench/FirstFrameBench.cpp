@@ -16,10 +16,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "ScratchHome.h"
 #include "game/AppDelegate.h"
 #include "host/app/Platform.h"
 #include "host/app/ServiceSettings.h"
@@ -36,30 +36,6 @@ using Clock = std::chrono::steady_clock;
 
 // The engine's application instance, made before main runs, as in the game's program.
 AppDelegate sharedApplication;
-
-// The XDG folders in a temporary folder of the bench's own.
-class ScratchHome {
-public:
-    ScratchHome()
-        : _folder(std::filesystem::temp_directory_path() /
-                  ("first_frame_bench_" + std::to_string(getpid()))) {
-        for (const char* variable :
-             {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
-            const std::filesystem::path path = _folder / variable;
-            std::filesystem::create_directories(path);
-            setenv(variable, path.c_str(), 1);
-        }
-    }
-    ~ScratchHome() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_folder, ignored);
-    }
-    ScratchHome(const ScratchHome&) = delete;
-    ScratchHome& operator=(const ScratchHome&) = delete;
-
-private:
-    std::filesystem::path _folder;
-};
 
 double milliseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
@@ -79,7 +55,7 @@ int main() {
     CALLGRIND_DUMP_STATS_AT("before main");
     const Clock::time_point start = Clock::now();
     Clock::time_point stageStart = start;
-    const ScratchHome home;
+    const ScratchHome home("first_frame_bench");
     std::printf("from the start of main to the title's first frame, headless:\n");
 
     host::Platform platform(std::make_unique<host::HeadlessBackend>(host::HeadlessBackend::Options{}),
