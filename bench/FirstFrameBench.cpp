@@ -10,7 +10,6 @@
 // main first (bench/callgrind-first-frame reads the dumps). The settings and
 // the services' files go to a temporary folder, removed at the end.
 
-#include <unistd.h>
 #include <valgrind/callgrind.h>
 
 #include <chrono>
