@@ -105,6 +105,7 @@ void LoopbackMixer::closeDevice(ALCdevice* device) {
     std::lock_guard<std::mutex> lock(_mutex);
     if (device == _device) {
         _device = nullptr;
+        _contexts = 0;
     }
     alcCloseDevice(device);
 }
@@ -114,8 +115,21 @@ bool LoopbackMixer::owns(const ALCdevice* device) const {
     return device != nullptr && device == _device;
 }
 
-const ALCint* LoopbackMixer::contextAttributes() {
-    return kContextAttributes;
+ALCcontext* LoopbackMixer::createContext(ALCdevice* device) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    ALCcontext* context = alcCreateContext(device, kContextAttributes);
+    if (context != nullptr && device == _device) {
+        ++_contexts;
+    }
+    return context;
+}
+
+void LoopbackMixer::destroyContext(ALCcontext* context) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (alcGetContextsDevice(context) == _device && _contexts > 0) {
+        --_contexts;
+    }
+    alcDestroyContext(context);
 }
 
 int LoopbackMixer::addStream(Feed feed) {
@@ -137,7 +151,7 @@ void LoopbackMixer::mixUntil(int64_t frame) {
         for (const auto& stream : _streams) {
             stream.second();
         }
-        if (_device != nullptr) {
+        if (_device != nullptr && _contexts > 0) {
             alcRenderSamplesSOFT(_device, _samples.data(), static_cast<ALCsizei>(frames));
         } else {
             std::fill_n(_samples.begin(), frames * kChannels, int16_t{0});

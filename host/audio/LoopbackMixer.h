@@ -51,8 +51,12 @@ public:
     ALCdevice* openDevice();
     void closeDevice(ALCdevice* device);
     bool owns(const ALCdevice* device) const;
-    // What every context on the device must be created with.
-    static const ALCint* contextAttributes();
+    // Contexts on the device, made with the mixer's format. The device is
+    // mixed only while it has one: OpenAL Soft sets a loopback device up as
+    // its first context is made, and anew with each context made or
+    // destroyed, which must not meet a mixing in progress.
+    ALCcontext* createContext(ALCdevice* device);
+    void destroyContext(ALCcontext* context);
 
     // A stream whose queue is topped up by `feed` right before each stretch
     // is mixed, so that it never runs dry while the mixing outruns real time.
@@ -74,6 +78,7 @@ private:
     mutable std::mutex _mutex;
     std::unique_ptr<WaveFileWriter> _capture;
     ALCdevice* _device = nullptr;
+    int _contexts = 0;
     std::map<int, Feed> _streams;
     int _nextStream = 1;
     int64_t _mixedFrames = 0;

@@ -40,7 +40,7 @@ std::unique_ptr<MusicPlayer> MusicPlayer::create(const std::string& path, ALCdev
     if (!file->isOpen() || !file->hasPlayableLayout(error)) {
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, soundContextAttributes(device));
+    ALCcontext* context = createSoundContext(device);
     if (context == nullptr) {
         *error = "OpenAL made no context for it";
         return nullptr;
@@ -89,7 +89,7 @@ MusicPlayer::~MusicPlayer() {
     }
     // A finish still on its way to the main thread finds no player now.
     _self.reset();
-    alcDestroyContext(_context);
+    destroySoundContext(_context);
 }
 
 bool MusicPlayer::startStreamingThread() {

@@ -88,7 +88,7 @@ bool TASoundEngine::startOpenAL() {
     setOpenALMixerOutputRate(s_mixerRate);
     ALCdevice* device = host::openSoundDevice();
     if (device != nullptr) {
-        _context = alcCreateContext(device, host::soundContextAttributes(device));
+        _context = host::createSoundContext(device);
         if (_context == nullptr) {
             host::closeSoundDevice(device);
         }
@@ -111,7 +111,7 @@ void TASoundEngine::closeOpenAL() {
     if (alcGetCurrentContext() == _context) {
         alcMakeContextCurrent(nullptr);
     }
-    alcDestroyContext(_context);
+    host::destroySoundContext(_context);
     host::closeSoundDevice(device);
     _context = nullptr;
 }

@@ -104,7 +104,7 @@ TEST_F(LoopbackMixerThreadedTest, WhatPlaysOnItsDeviceIsMixedTheSameOnEveryRun) 
         EXPECT_EQ(host::openSoundDevice(), nullptr);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(),
                   "sound: the mixer plays on one device at a time\n");
-        ALCcontext* context = alcCreateContext(device, host::soundContextAttributes(device));
+        ALCcontext* context = host::createSoundContext(device);
         ASSERT_NE(context, nullptr);
         alcMakeContextCurrent(context);
         ALuint buffer = 0;
@@ -121,7 +121,7 @@ TEST_F(LoopbackMixerThreadedTest, WhatPlaysOnItsDeviceIsMixedTheSameOnEveryRun) 
         alDeleteSources(1, &source);
         alDeleteBuffers(1, &buffer);
         alcMakeContextCurrent(nullptr);
-        alcDestroyContext(context);
+        host::destroySoundContext(context);
         host::closeSoundDevice(device);
         // With its device closed, the mixer goes on in silence.
         mixer->mixUntil(70 * 735);
@@ -174,6 +174,29 @@ TEST_F(LoopbackMixerThreadedTest, InRealTimeItsThreadMixesAsTheClockGoes) {
     EXPECT_EQ(std::filesystem::file_size(folder + "/window.wav"),
               44u + static_cast<uint64_t>(info.frames) * 4u);
     sf_close(file);
+}
+
+// The window's thread mixes while the game opens its device and makes and
+// destroys its contexts, each of which sets the device up anew: it used to
+// mix a device not yet set up, and crash.
+TEST_F(LoopbackMixerThreadedTest, InRealTimeADeviceIsMixedOnlyOnceSetUpAndNotWhileItIsSetUpAnew) {
+    LoopbackMixer* mixer = install(SoundPace::RealTime, "window.wav");
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        ALCdevice* device = host::openSoundDevice();
+        ASSERT_NE(device, nullptr);
+        const int64_t opened = mixer->mixedFrames();
+        ASSERT_TRUE(eventually([mixer, opened] { return mixer->mixedFrames() > opened; }, 60.0));
+        ALCcontext* effects = host::createSoundContext(device);
+        ALCcontext* music = host::createSoundContext(device);
+        ASSERT_NE(effects, nullptr);
+        ASSERT_NE(music, nullptr);
+        const int64_t madeContexts = mixer->mixedFrames();
+        ASSERT_TRUE(eventually([mixer, madeContexts] { return mixer->mixedFrames() > madeContexts; }, 60.0));
+        host::destroySoundContext(music);
+        host::destroySoundContext(effects);
+        host::closeSoundDevice(device);
+    }
 }
 
 }  // namespace

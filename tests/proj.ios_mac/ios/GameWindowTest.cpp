@@ -430,8 +430,8 @@ TEST(GameWindowTest, TwoWindowsAtOnceEachCaptureIntoTheFileTheyName) {
     for (unsigned long window : windows) {
         EXPECT_TRUE(testing_support::requestClose(window));
     }
-    EXPECT_EQ(first.waitForExit(kExitWait), 0);
-    EXPECT_EQ(second.waitForExit(kExitWait), 0);
+    EXPECT_EQ(first.waitForExit(kExitWait), 0) << contents(folder + "/first/stderr.txt");
+    EXPECT_EQ(second.waitForExit(kExitWait), 0) << contents(folder + "/second/stderr.txt");
 
     for (const std::string& capture : captures) {
         SCOPED_TRACE(capture);
