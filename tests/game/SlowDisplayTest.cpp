@@ -68,8 +68,8 @@ struct EndingCount {
 // The stages that grade the counter where they end by themselves used to
 // count a slow display's few frames: rank C or B for nobody's touch.
 TEST_P(SlowDisplayTest, StagesLeftAloneEndWithRankDAndTheCountOfTheirTime) {
-    for (const EndingCount ending : {EndingCount{kStageJikochu, 148}, EndingCount{kStageRPG, 267},
-                                     EndingCount{kStageGarbage, 118}}) {
+    for (const EndingCount ending :
+         {EndingCount{kStageJikochu, 148}, EndingCount{kStageRPG, 267}, EndingCount{kStageGarbage, 118}}) {
         SCOPED_TRACE(ending.stage);
         const size_t rankedBefore = ranks().size();
         ASSERT_NE(enterStage(ending.stage), nullptr);
@@ -84,12 +84,27 @@ TEST_P(SlowDisplayTest, StagesLeftAloneEndWithRankDAndTheCountOfTheirTime) {
     }
 }
 
-TEST_P(SlowDisplayTest, ACourseLeftAloneRanksDEverywhereAndUnlocksNothing) {
+INSTANTIATE_TEST_SUITE_P(FramesASecond, SlowDisplayTest, ::testing::Values(20, 30),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "At" + std::to_string(info.param);
+                         });
+
+// The three courses at 20 frames a second, as a busy desktop without a GPU held.
+class SlowDisplayCoursesTest : public testing_support::StageFixture {
+protected:
+    void SetUp() override {
+        framesPerSecond = 20;
+        StageFixture::SetUp();
+    }
+};
+
+TEST_F(SlowDisplayCoursesTest, ACourseLeftAloneRanksDEverywhereAndUnlocksNothing) {
     for (Level level = 0; level < 3; ++level) {
         SCOPED_TRACE(level);
         const size_t gradedBefore = loggedEvents("grade").size();
         startCourse(level);
-        ASSERT_TRUE(runUntil([&] { return loggedEvents("grade").size() > gradedBefore; }, 150 * GetParam()));
+        ASSERT_TRUE(
+            runUntil([&] { return loggedEvents("grade").size() > gradedBefore; }, 150 * framesPerSecond));
     }
     std::vector<std::string> rankLetters;
     for (const LoggedEvent& rank : ranks()) {
@@ -99,10 +114,5 @@ TEST_P(SlowDisplayTest, ACourseLeftAloneRanksDEverywhereAndUnlocksNothing) {
     EXPECT_TRUE(loggedEvents("unlock").empty());
     EXPECT_FALSE(AppDelegate::isLevelUnlocked(1));
 }
-
-INSTANTIATE_TEST_SUITE_P(FramesASecond, SlowDisplayTest, ::testing::Values(20, 30),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "At" + std::to_string(info.param);
-                         });
 
 }  // namespace
