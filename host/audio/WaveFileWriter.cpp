@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "host/log/PlatformLog.h"
+#include "host/storage/WriteAll.h"
 
 namespace host {
 
@@ -79,21 +80,6 @@ void header(unsigned char* bytes, int sampleRate) {
     putLittleEndian(bytes + 40, 0, 4);
 }
 
-bool writeAll(int descriptor, const unsigned char* bytes, size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(descriptor, bytes, size);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::unique_ptr<WaveFileWriter> WaveFileWriter::create(const std::string& path, int sampleRate,
@@ -131,7 +117,7 @@ void WaveFileWriter::append(const int16_t* samples, size_t frames) {
     if (full) {
         bytes = kMaxDataBytes - _dataBytes;
     }
-    if (!writeAll(_descriptor, reinterpret_cast<const unsigned char*>(samples), bytes)) {
+    if (!writeAll(_descriptor, samples, bytes)) {
         stop(std::strerror(errno));
         return;
     }

@@ -9,25 +9,11 @@
 
 #include "host/log/Log.h"
 #include "host/storage/Folders.h"
+#include "host/storage/WriteAll.h"
 
 namespace host {
 
 namespace {
-
-bool writeAll(int descriptor, const std::string& contents) {
-    size_t written = 0;
-    while (written < contents.size()) {
-        ssize_t count = write(descriptor, contents.data() + written, contents.size() - written);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        written += static_cast<size_t>(count);
-    }
-    return true;
-}
 
 // The rename itself lives in the folder's entry list, which needs its own
 // flush to survive a power cut.
@@ -63,7 +49,7 @@ bool writeFileAtomically(const std::string& path, const std::string& contents) {
         return failWrite(path, "cannot make a temporary file", errno);
     }
     const char* failedStep = nullptr;
-    if (!writeAll(descriptor, contents)) {
+    if (!writeAll(descriptor, contents.data(), contents.size())) {
         failedStep = "cannot write the temporary file";
     } else if (fsync(descriptor) != 0) {
         failedStep = "cannot flush the temporary file";

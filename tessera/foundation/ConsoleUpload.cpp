@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "host/storage/WriteAll.h"
 #include "tessera/foundation/Base64.h"
 
 namespace tessera {
@@ -20,21 +21,6 @@ constexpr size_t kGroupSize = 4;
 constexpr size_t kGroupBytes = 3;
 // The characters a name may not hold, besides the zero byte.
 constexpr char kForbiddenNameCharacters[] = ":/\\?%*<>\"|\r\n\t";
-
-bool writeAll(int file, const unsigned char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(file, data, size);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -77,7 +63,7 @@ void ConsoleUpload::append(const char* data, size_t size) {
         }
     }
     _size += decodedLength;
-    _written = _size > kMaxBytes || writeAll(_file, decoded.data(), decodedLength);
+    _written = _size > kMaxBytes || host::writeAll(_file, decoded.data(), decodedLength);
 }
 
 ConsoleUpload::Result ConsoleUpload::finish() {
