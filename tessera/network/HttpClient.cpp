@@ -94,7 +94,6 @@ void initialiseLibcurlOnce() {
     std::atexit(destroyClientAtExit);
 }
 
-
 int abortWhenQuitting(void* client, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<const HttpClient*>(client)->isQuitting() ? 1 : 0;
 }
