@@ -45,6 +45,8 @@ void ApiCenter::getVersion() {
     auto* request = new tessera::network::HttpRequest();
     request->setUrl(buildUrl(kGetVersionMethod));
     request->setRequestType(tessera::network::HttpRequest::Type::GET);
+    // Stopped as it comes, rather than refused once held whole.
+    request->setMaxResponseBytes(kMaxVersionAnswerBytes);
     request->setResponseCallback(this, TE_HTTPRESPONSE_SELECTOR(ApiCenter::onGetVersionResponse));
     tessera::network::HttpClient::getInstance()->send(request);
     request->release();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/app/Platform.h"
+#include "host/app/ServiceSettings.h"
 #include "host/log/PlatformLog.h"
 #include "host/storage/SettingsStore.h"
 #include "host/ui/AlertView.h"
@@ -198,8 +199,16 @@ void PlatformBridge::shareTwitter(const std::string& text, const std::string& ur
     services().urlOpener->openURL(address);
 }
 
+// The sharer shares an address: without the share page there is nothing to share.
 void PlatformBridge::shareFacebook(const std::string& text, const std::string& url,
                                    const std::string& imageName) {
+    if (url.empty()) {
+        host::platformLog(
+            "not sharing to Facebook: its sharer needs the share page, and no server is set (--server, "
+            "TESSERA_SERVER or server in %s)",
+            host::ServiceSettings::kFileName);
+        return;
+    }
     host::ShareSheet& sheet = *services().shareSheet;
     if (sheet.isAvailable(host::SocialService::Facebook)) {
         sheet.present(host::SocialService::Facebook, text, url, imageName);

@@ -709,6 +709,19 @@ void Console::finishUpload(int fd, ConsoleUpload& upload) {
     }
 }
 
+void Console::abandonUpload(int fd, std::unique_ptr<ConsoleUpload> upload) {
+    const std::string name = upload->getName();
+    upload.reset();
+    tessera::log(
+        "Console: the upload of %s was cut short: the client's input ended before the line feed "
+        "that ends it; nothing was written",
+        name.c_str());
+    replyFormatted(
+        fd,
+        "upload: %s cut short: the input ended before the line feed that ends the data; nothing written\n",
+        name.c_str());
+}
+
 // The server
 
 bool Console::listenOnPort(int port) {

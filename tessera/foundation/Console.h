@@ -146,6 +146,8 @@ private:
     // Null, the refusal answered, when the upload cannot start.
     std::unique_ptr<ConsoleUpload> openUpload(int fd, const std::string& name);
     void finishUpload(int fd, ConsoleUpload& upload);
+    // Drops an upload whose line never ended, its file unwritten.
+    void abandonUpload(int fd, std::unique_ptr<ConsoleUpload> upload);
 
     void serve();
     std::vector<pollfd> watchedDescriptors(int* timeout);

@@ -32,6 +32,9 @@ ConsoleInput::Piece ConsoleInput::next() {
         case Mode::UploadEnd:
             _mode = Mode::Command;
             return {Kind::UploadEnd, {}};
+        case Mode::UploadCutShort:
+            _mode = Mode::Command;
+            return {Kind::UploadCutShort, {}};
     }
     return {};
 }
@@ -72,7 +75,8 @@ ConsoleInput::Piece ConsoleInput::nextCommand() {
 }
 
 // A space ends the name and the data follows, as it does once the name is as
-// long as it may be; a line feed or the end of the input end it with no data.
+// long as it may be; a line feed ends it with no data, and the end of the
+// input cuts the upload short.
 ConsoleInput::Piece ConsoleInput::nextUploadNamePiece() {
     while (_uploadName.size() < kMaxUploadNameBytes && available() > 0) {
         const char byte = _buffer[_start];
@@ -92,7 +96,7 @@ ConsoleInput::Piece ConsoleInput::nextUploadNamePiece() {
         return {Kind::UploadName, std::move(_uploadName)};
     }
     if (_ended) {
-        _mode = Mode::UploadEnd;
+        _mode = Mode::UploadCutShort;
         return {Kind::UploadName, std::move(_uploadName)};
     }
     return {};
@@ -102,7 +106,7 @@ ConsoleInput::Piece ConsoleInput::nextUploadData() {
     if (available() == 0) {
         if (_ended) {
             _mode = Mode::Command;
-            return {Kind::UploadEnd, {}};
+            return {Kind::UploadCutShort, {}};
         }
         return {};
     }

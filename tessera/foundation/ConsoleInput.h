@@ -23,8 +23,10 @@ public:
         UploadName,
         // A piece of an upload's data.
         UploadData,
-        // The end of an upload.
+        // The end of an upload, at its line feed.
         UploadEnd,
+        // The input ended before the line feed that ends an upload.
+        UploadCutShort,
     };
 
     struct Piece {
@@ -36,14 +38,15 @@ public:
     static constexpr size_t kMaxUploadNameBytes = 511;
 
     void append(const char* data, size_t size);
-    // The client sends no more: what is left ends as at a line feed.
+    // The client sends no more: a command line left ends as at a line feed,
+    // an upload left is cut short.
     void end();
     Piece next();
     // Ended, with every piece taken.
     bool isExhausted() const;
 
 private:
-    enum class Mode { Command, UploadName, UploadData, UploadEnd };
+    enum class Mode { Command, UploadName, UploadData, UploadEnd, UploadCutShort };
 
     Piece nextCommand();
     Piece nextUploadNamePiece();

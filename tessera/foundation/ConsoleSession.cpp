@@ -61,6 +61,9 @@ void ConsoleSession::runReceived() {
             case ConsoleInput::Kind::UploadEnd:
                 endUpload();
                 break;
+            case ConsoleInput::Kind::UploadCutShort:
+                cutUploadShort();
+                break;
         }
     }
 }
@@ -115,6 +118,14 @@ void ConsoleSession::endUpload() {
     if (_upload != nullptr) {
         _console.finishUpload(_client->getDescriptor(), *_upload);
         _upload.reset();
+    }
+    _client->addPrompt();
+}
+
+// Only a line that ended as the command's form says is a whole file.
+void ConsoleSession::cutUploadShort() {
+    if (_upload != nullptr) {
+        _console.abandonUpload(_client->getDescriptor(), std::move(_upload));
     }
     _client->addPrompt();
 }

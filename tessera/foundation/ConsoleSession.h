@@ -52,6 +52,7 @@ private:
     void runLine(const std::string& line);
     void startUpload(const std::string& name);
     void endUpload();
+    void cutUploadShort();
 
     Console& _console;
     std::shared_ptr<ConsoleClient> _client;

@@ -41,6 +41,7 @@ ConsoleUpload::~ConsoleUpload() {
 }
 
 bool ConsoleUpload::open(const std::string& folder, const std::string& name) {
+    _name = name;
     _temporaryPath = folder + ".upload-XXXXXX";
     _finalPath = folder + name;
     _file = ::mkostemp(_temporaryPath.data(), O_CLOEXEC);

@@ -20,13 +20,15 @@ public:
     static bool isValidName(const std::string& name);
 
     ConsoleUpload() = default;
-    // Removes the file of an upload that was never finished.
+    // Removes the file of an upload that was never finished, leaving any
+    // file of its name as it was.
     ~ConsoleUpload();
     ConsoleUpload(const ConsoleUpload&) = delete;
     ConsoleUpload& operator=(const ConsoleUpload&) = delete;
 
     // Starts the upload of `folder` + `name`; false when no file can be made.
     bool open(const std::string& folder, const std::string& name);
+    const std::string& getName() const { return _name; }
     // Groups of four characters are decoded each on its own; a last group of
     // fewer is dropped at the end.
     void append(const char* data, size_t size);
@@ -34,6 +36,7 @@ public:
 
 private:
     int _file = -1;
+    std::string _name;
     std::string _temporaryPath;
     std::string _finalPath;
     unsigned char _group[4] = {};

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -92,13 +94,6 @@ void initialiseLibcurlOnce() {
     std::atexit(destroyClientAtExit);
 }
 
-size_t appendTo(char* buffer, size_t size, size_t count, void* stream) {
-    size_t length = size * count;
-    auto* bytes = static_cast<std::vector<char>*>(stream);
-    bytes->insert(bytes->end(), buffer, buffer + length);
-    return length;
-}
-
 int abortWhenQuitting(void* client, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<const HttpClient*>(client)->isQuitting() ? 1 : 0;
 }
@@ -135,7 +130,7 @@ public:
     CurlEasySession& operator=(const CurlEasySession&) = delete;
 
     bool init(const HttpClient& client, TransferSockets* sockets, const HttpRequest& request,
-              std::vector<char>* body, std::vector<char>* header) {
+              HttpClient::ReceivedBody* body, std::vector<char>* header) {
         if (_curl == nullptr) {
             return false;
         }
@@ -153,7 +148,7 @@ public:
                setOption(CURLOPT_CLOSESOCKETDATA, sockets) && setHeaders(request.getHeaders()) &&
                setOption(CURLOPT_URL, request.getUrl().c_str()) &&
                setOption(CURLOPT_WRITEFUNCTION, HttpClient::writeData) &&
-               setOption(CURLOPT_WRITEDATA, body) &&
+               setOption(CURLOPT_WRITEDATA, body) && setLargestBody(body->limit) &&
                setOption(CURLOPT_HEADERFUNCTION, HttpClient::writeHeaderData) &&
                setOption(CURLOPT_HEADERDATA, header);
     }
@@ -178,7 +173,8 @@ public:
     // status is read only after a completed transfer: libcurl reports 0 for
     // one that never got an answer, and the caller's -1 must stay.
     bool perform(long* responseCode) {
-        if (curl_easy_perform(_curl) != CURLE_OK) {
+        _result = curl_easy_perform(_curl);
+        if (_result != CURLE_OK) {
             return false;
         }
         if (curl_easy_getinfo(_curl, CURLINFO_RESPONSE_CODE, responseCode) != CURLE_OK) {
@@ -187,12 +183,28 @@ public:
         return *responseCode >= 200 && *responseCode <= 299;
     }
 
-    const char* errorText() const { return _errorBuffer; }
+    // Why the transfer failed: the answer's size, or libcurl's own text.
+    std::string failureText(const HttpClient::ReceivedBody& body) const {
+        const std::string limit = std::to_string(body.limit);
+        if (_result == CURLE_FILESIZE_EXCEEDED) {
+            return "the answer announces a body larger than the " + limit + " bytes the request accepts";
+        }
+        if (body.overflowed) {
+            return "the answer's body goes on past the " + limit + " bytes the request accepts";
+        }
+        return _errorBuffer;
+    }
 
 private:
     template <class Value>
     bool setOption(CURLoption option, Value value) {
         return curl_easy_setopt(_curl, option, value) == CURLE_OK;
+    }
+
+    // An answer that announces a larger body is refused before its first byte.
+    bool setLargestBody(size_t limit) {
+        constexpr size_t kLargestOffset = static_cast<size_t>(std::numeric_limits<curl_off_t>::max());
+        return setOption(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min(limit, kLargestOffset)));
     }
 
     bool setCaFile(const std::string& path) {
@@ -227,6 +239,7 @@ private:
 
     CURL* _curl;
     curl_slist* _headers = nullptr;
+    CURLcode _result = CURLE_OK;
     char _errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
@@ -252,13 +265,17 @@ void performRequest(const HttpClient& client, TransferSockets* sockets, HttpRequ
 
     long responseCode = -1;
     CurlEasySession session;
-    bool succeed =
-        session.init(client, sockets, *request, response->getResponseData(), response->getResponseHeader()) &&
-        session.setTypeOptions(*request) && session.perform(&responseCode);
+    HttpClient::ReceivedBody body{response->getResponseData(), request->getMaxResponseBytes(), false};
+    bool succeed = session.init(client, sockets, *request, &body, response->getResponseHeader()) &&
+                   session.setTypeOptions(*request) && session.perform(&responseCode);
     response->setResponseCode(static_cast<std::int32_t>(responseCode));
     response->setSucceed(succeed);
     if (!succeed) {
-        response->setErrorBuffer(session.errorText());
+        if (body.overflowed) {
+            // The start of an answer too large is of no use to anyone.
+            std::vector<char>().swap(*body.bytes);
+        }
+        response->setErrorBuffer(session.failureText(body).c_str());
         logFailure(*request, *response);
     }
 }
@@ -407,12 +424,22 @@ void HttpClient::stopNetworkThread() {
     _scheduler = nullptr;
 }
 
-size_t HttpClient::writeData(char* buffer, size_t size, size_t count, void* stream) {
-    return appendTo(buffer, size, count, stream);
+size_t HttpClient::writeData(char* buffer, size_t size, size_t count, void* body) {
+    auto* received = static_cast<ReceivedBody*>(body);
+    const size_t length = size * count;
+    if (length > received->limit - received->bytes->size()) {
+        received->overflowed = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    received->bytes->insert(received->bytes->end(), buffer, buffer + length);
+    return length;
 }
 
 size_t HttpClient::writeHeaderData(char* buffer, size_t size, size_t count, void* stream) {
-    return appendTo(buffer, size, count, stream);
+    const size_t length = size * count;
+    auto* bytes = static_cast<std::vector<char>*>(stream);
+    bytes->insert(bytes->end(), buffer, buffer + length);
+    return length;
 }
 
 }  // namespace network

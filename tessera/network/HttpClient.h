@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tessera/foundation/RefVector.h"
 #include "tessera/network/HttpRequest.h"
@@ -43,9 +44,19 @@ public:
     // Delivers the oldest queued response to its callback.
     void dispatchResponseCallbacks();
 
-    // libcurl's write and header callbacks: append to the byte vector given
-    // as user data.
-    static size_t writeData(char* buffer, size_t size, size_t count, void* stream);
+    // A transfer's body as it comes: at most `limit` bytes are kept, and a
+    // piece that would go past them stops the transfer instead.
+    struct ReceivedBody {
+        std::vector<char>* bytes;
+        size_t limit;
+        bool overflowed;
+    };
+
+    // libcurl's write callback, given a ReceivedBody as user data.
+    static size_t writeData(char* buffer, size_t size, size_t count, void* body);
+    // libcurl's header callback: appends to the byte vector given as user
+    // data. libcurl itself refuses a response of more than 300 KB of header
+    // lines, and redirects are bounded, so these stay small.
     static size_t writeHeaderData(char* buffer, size_t size, size_t count, void* stream);
 
     // Seconds; the read limit covers a whole transfer.

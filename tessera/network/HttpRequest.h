@@ -22,6 +22,10 @@ class HttpRequest : public Ref {
 public:
     enum class Type : std::int32_t { GET = 0, POST = 1, PUT = 2, DELETE = 3, UNKNOWN = 4 };
 
+    // Ample for the small documents a game asks a server for, and still a
+    // small part of a phone's memory.
+    static constexpr size_t kDefaultMaxResponseBytes = 16 * 1024 * 1024;
+
     HttpRequest();
     ~HttpRequest() override;
 
@@ -50,6 +54,11 @@ public:
     void setHeaders(const std::vector<std::string>& headers) { _headers = headers; }
     const std::vector<std::string>& getHeaders() const { return _headers; }
 
+    // The largest body the answer may have. A larger one is stopped as soon
+    // as it shows it is larger, and the request fails saying so.
+    void setMaxResponseBytes(size_t bytes) { _maxResponseBytes = bytes; }
+    size_t getMaxResponseBytes() const { return _maxResponseBytes; }
+
 private:
     Type _requestType = Type::UNKNOWN;
     std::string _url;
@@ -59,6 +68,7 @@ private:
     SEL_HttpResponse _selector = nullptr;
     void* _userData = nullptr;
     std::vector<std::string> _headers;
+    size_t _maxResponseBytes = kDefaultMaxResponseBytes;
 };
 
 }  // namespace network

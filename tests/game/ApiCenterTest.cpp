@@ -13,6 +13,7 @@
 
 #include "game/AppDelegate.h"
 #include "support/EngineFixture.h"
+#include "support/StdoutCapture.h"
 #include "support/game/GameFixture.h"
 #include "support/host/TestPlatform.h"
 #include "support/network/LoopbackServer.h"
@@ -47,6 +48,21 @@ std::string nestedObjects(int depth) {
         text += R"({"a":)";
     }
     return text + "1" + std::string(static_cast<size_t>(depth), '}');
+}
+
+// {"version":3, then padding that never ends.
+CannedResponse endless(testing_support::Framing framing) {
+    CannedResponse response = answer(R"({"version":3,"padding":")" + std::string(16 * 1024, 'x'));
+    response.framing = framing;
+    response.endless = true;
+    return response;
+}
+
+// An endless answer whose head announces the length.
+CannedResponse announcedLength(const std::string& length) {
+    CannedResponse response = endless(testing_support::Framing::UntilClose);
+    response.headerLines = {"Content-Length: " + length};
+    return response;
 }
 
 CannedResponse silence() {
@@ -143,6 +159,8 @@ TEST_F(ApiCenterTest, EachAnswerSetsTheTitlesFlags) {
         {"50,000 nested objects", answer(nestedObjects(50000)), false, std::nullopt},
         {"an answer of 70 KB", answer(R"({"version":3,"padding":")" + std::string(70000, 'x') + "\"}"), false,
          std::nullopt},
+        {"an endless answer", endless(testing_support::Framing::UntilClose), false, std::nullopt},
+        {"an endless chunked answer", endless(testing_support::Framing::Chunked), false, std::nullopt},
         {"a server error", answer(R"({"version":3})", 500, "Internal Server Error"), false, std::nullopt},
         {"a silent server", silence(), false, std::nullopt},
         {"no server listening", answer(R"({"version":3})"), false, std::nullopt, true},
@@ -164,6 +182,33 @@ TEST_F(ApiCenterTest, EachAnswerSetsTheTitlesFlags) {
             EXPECT_EQ(game.promoEnabled, testCase.promoEnabled.value_or(promoBefore));
             EXPECT_EQ(server.requestCount(), testCase.refusesConnections ? 0u : 1u);
         }
+    }
+}
+
+// The largest answer the version reader takes is all the client receives.
+TEST_F(ApiCenterTest, AnAnswerLargerThanTheVersionReaderTakesIsStoppedAsItComes) {
+    struct Case {
+        const char* name;
+        CannedResponse response;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"endless", endless(testing_support::Framing::UntilClose), "the answer's body goes on past"},
+        {"announced as 10^15 bytes", announcedLength("1000000000000000"),
+         "the answer announces a body larger than"},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        LoopbackServer server([&testCase](const ReceivedRequest&) { return testCase.response; });
+        platform->setServerAddress(server.url("/"));
+        testing_support::StdoutCapture capture;
+
+        ASSERT_TRUE(askAndWait());
+
+        EXPECT_NE(
+            capture.finish().find(std::string(testCase.logged) + " the 65536 bytes the request accepts"),
+            std::string::npos);
+        EXPECT_FALSE(game.updateRequired);
     }
 }
 

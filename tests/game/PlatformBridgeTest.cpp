@@ -250,6 +250,22 @@ TEST_F(PlatformBridgeTest, WithoutAServerTheSharePageIsNotOpenedAndTheLogSaysWhy
     EXPECT_TRUE(opened().empty());
 }
 
+TEST_F(PlatformBridgeTest, WithoutAServerTheFacebookButtonOpensNothingAndTheLogSaysWhy) {
+    settings.serverAddress = "";
+    launchGame();
+    waitForTitlePage();
+    runFrames(20);
+    ::testing::internal::CaptureStderr();
+
+    pressPicture("btn_fb.png");
+
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("not sharing to Facebook: its sharer needs the share page, and no server is set"),
+              std::string::npos)
+        << logged;
+    EXPECT_TRUE(opened().empty());
+}
+
 TEST_F(PlatformBridgeTest, LeavingWithPushOnSchedulesThreeRemindersThatComingBackCancels) {
     launchGame();
     runFrames(30);

@@ -113,6 +113,36 @@ TEST(GameProgramTest, TheShareButtonsHandTheirAddressesToTheDesktopsOpenerAndPri
     std::filesystem::remove_all(folder);
 }
 
+// Without a server there is no share page: Facebook's sharer is not opened
+// with nothing to share, and the terminal says why. Twitter's share, tapped
+// after it, still reaches the opener, so a call for Facebook would have too.
+TEST(GameProgramTest, WithoutAServerTheFacebookButtonOpensNothingAndSaysWhy) {
+    const std::string folder = ::testing::TempDir() + "game-program-no-server-" + std::to_string(getpid());
+    std::filesystem::remove_all(folder);
+    const testing_support::StandInProgram opener(folder + "/bin", "xdg-open");
+    std::ofstream(folder + "/script.txt") << "3s tap 1 568 480\n"
+                                             "3.5s tap 1 488 480\n"
+                                             "4s terminate\n";
+    const std::string command =
+        "PATH='" + folder + "/bin':\"$PATH\" XDG_STATE_HOME='" + folder + "/state' XDG_CONFIG_HOME='" +
+        folder + "/config' XDG_DATA_HOME='" + folder + "/data' '" TESSERA_GAME_PROGRAM "' --script '" +
+        folder + "/script.txt' --log '" + folder + "/events.jsonl' >'" + folder + "/terminal.txt' 2>&1";
+
+    const int status = std::system(command.c_str());
+
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(opener.waitForCalls(1));
+    const std::vector<std::vector<std::string>> calls = opener.calls();
+    ASSERT_EQ(calls.size(), 1u);
+    ASSERT_EQ(calls[0].size(), 1u);
+    EXPECT_EQ(calls[0][0].rfind("https://twitter.com/intent/tweet?text=", 0), 0u) << calls[0][0];
+    EXPECT_EQ(contents(folder + "/terminal.txt"),
+              "not sharing to Facebook: its sharer needs the share page, and no server is set (--server, "
+              "TESSERA_SERVER or server in tessera.conf)\n");
+    std::filesystem::remove_all(folder);
+}
+
 // The game's picture after `frames` frames, with the given extra options.
 host::Frame gamePicture(const std::string& folder, const std::string& options, int frames) {
     std::ofstream(folder + "/script.txt") << frames << " save shown.png\n";

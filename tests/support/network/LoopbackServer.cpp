@@ -10,7 +10,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -78,6 +80,31 @@ bool parseHead(const std::string& head, ReceivedRequest& request) {
     return !firstLine;
 }
 
+std::string hexadecimal(size_t value) {
+    char digits[2 * sizeof(size_t) + 1];
+    std::snprintf(digits, sizeof(digits), "%zx", value);
+    return digits;
+}
+
+std::string framingHeader(const CannedResponse& response) {
+    switch (response.framing) {
+        case Framing::ContentLength:
+            return "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+        case Framing::UntilClose:
+            return {};
+        case Framing::Chunked:
+            return "Transfer-Encoding: chunked\r\n";
+    }
+    return {};
+}
+
+std::string framedBody(const CannedResponse& response) {
+    if (response.framing != Framing::Chunked || response.body.empty()) {
+        return response.body;
+    }
+    return hexadecimal(response.body.size()) + "\r\n" + response.body + "\r\n";
+}
+
 }  // namespace
 
 std::string ReceivedRequest::header(const std::string& name) const {
@@ -90,11 +117,13 @@ std::string ReceivedRequest::header(const std::string& name) const {
     return {};
 }
 
-// One accepted connection, plain or TLS. Every wait also watches the
-// server's wake pipe, so stopping the server never waits on a client.
+// One accepted connection, plain or TLS, on a socket that never blocks.
+// Every wait also watches the server's wake pipe, so stopping the server
+// never waits on a client.
 class LoopbackServer::Connection {
 public:
     Connection(int fd, SSL_CTX* tlsContext, int wakeFd) : _fd(fd), _wakeFd(wakeFd) {
+        fcntl(_fd, F_SETFL, fcntl(_fd, F_GETFL) | O_NONBLOCK);
         if (tlsContext != nullptr) {
             _ssl = SSL_new(tlsContext);
             SSL_set_fd(_ssl, _fd);
@@ -115,8 +144,7 @@ public:
             if (result == 1) {
                 return true;
             }
-            int error = SSL_get_error(_ssl, result);
-            if ((error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) || !waitReadable()) {
+            if (!waitAsAsked(SSL_get_error(_ssl, result))) {
                 return false;
             }
         }
@@ -145,17 +173,20 @@ public:
         return true;
     }
 
-    void write(const std::string& data) {
+    // False once the client has hung up or the server stops.
+    bool write(const std::string& data) {
         size_t sent = 0;
         while (sent < data.size()) {
             ssize_t written = _ssl != nullptr
                                   ? SSL_write(_ssl, data.data() + sent, static_cast<int>(data.size() - sent))
                                   : ::send(_fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-            if (written <= 0) {
-                return;
+            if (written > 0) {
+                sent += static_cast<size_t>(written);
+            } else if (!waitToRetryWrite(static_cast<int>(written))) {
+                return false;
             }
-            sent += static_cast<size_t>(written);
         }
+        return true;
     }
 
     // Until the client hangs up or the server stops.
@@ -166,11 +197,28 @@ public:
     }
 
 private:
-    bool waitReadable() {
-        pollfd fds[2] = {{_fd, POLLIN, 0}, {_wakeFd, POLLIN, 0}};
+    // False when the server stops meanwhile.
+    bool waitFor(short events) {
+        pollfd fds[2] = {{_fd, events, 0}, {_wakeFd, POLLIN, 0}};
         while (poll(fds, 2, -1) < 0) {
         }
         return (fds[1].revents & POLLIN) == 0;
+    }
+
+    bool waitReadable() { return waitFor(POLLIN); }
+
+    bool waitAsAsked(int sslError) {
+        if (sslError == SSL_ERROR_WANT_READ) {
+            return waitFor(POLLIN);
+        }
+        return sslError == SSL_ERROR_WANT_WRITE && waitFor(POLLOUT);
+    }
+
+    bool waitToRetryWrite(int result) {
+        if (_ssl != nullptr) {
+            return waitAsAsked(SSL_get_error(_ssl, result));
+        }
+        return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) && waitFor(POLLOUT);
     }
 
     bool readSome(std::string& into) {
@@ -186,7 +234,9 @@ private:
                 into.append(buffer, static_cast<size_t>(count));
                 return true;
             }
-            if (_ssl == nullptr || SSL_get_error(_ssl, count) != SSL_ERROR_WANT_READ) {
+            const bool again = _ssl != nullptr ? SSL_get_error(_ssl, count) == SSL_ERROR_WANT_READ
+                                               : count < 0 && (errno == EAGAIN || errno == EINTR);
+            if (!again) {
                 return false;
             }
         }
@@ -285,13 +335,19 @@ void LoopbackServer::handle(int fd) {
         connection.waitForHangUp();
         return;
     }
-    std::string answer = "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason + "\r\n";
+    std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason + "\r\n";
     for (const std::string& line : response.headerLines) {
-        answer += line + "\r\n";
+        head += line + "\r\n";
     }
-    answer += "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
-    answer += response.body;
-    connection.write(answer);
+    head += framingHeader(response) + "Connection: close\r\n\r\n";
+    const std::string body = framedBody(response);
+    if (response.endless) {
+        for (bool open = connection.write(head); open; open = connection.write(body)) {
+        }
+        return;
+    }
+    const std::string lastChunk = response.framing == Framing::Chunked ? "0\r\n\r\n" : "";
+    connection.write(head + body + lastChunk);
 }
 
 void LoopbackServer::record(const ReceivedRequest& request) {

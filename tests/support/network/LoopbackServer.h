@@ -22,11 +22,25 @@ struct ReceivedRequest {
     std::string header(const std::string& name) const;
 };
 
+// How an answer's body is delimited on the wire.
+enum class Framing {
+    // A Content-Length of the body's size.
+    ContentLength,
+    // No length: the body ends as the connection closes.
+    UntilClose,
+    // Transfer-Encoding: chunked, the body one chunk.
+    Chunked,
+};
+
 struct CannedResponse {
     int status = 200;
     std::string reason = "OK";
     std::vector<std::string> headerLines;
     std::string body;
+    Framing framing = Framing::ContentLength;
+    // The body is sent again and again (a chunk each time when chunked) until
+    // the client hangs up: an answer without end, whatever its headers say.
+    bool endless = false;
     // Keeps the connection open and never answers.
     bool silent = false;
 };

@@ -70,9 +70,11 @@ TEST(ConsoleInputTest, SplitsLinesAndUploadsWhereverTheBytesBreak) {
         {"upload line\nfeed\n", {{Kind::UploadName, "line\n"}, {Kind::UploadEnd, ""}, {Kind::Line, "feed"}}},
         {"upload\nupload\r\n", {{Kind::Line, "upload"}, {Kind::Line, "upload\r"}}},
         {"uploads a b\n", {{Kind::Line, "uploads a b"}}},
-        {"upload a.txt ", {{Kind::UploadName, "a.txt"}, {Kind::UploadEnd, ""}}},
+        // The input ends before the line feed that ends the upload.
+        {"upload a.txt", {{Kind::UploadName, "a.txt"}, {Kind::UploadCutShort, ""}}},
+        {"upload a.txt ", {{Kind::UploadName, "a.txt"}, {Kind::UploadCutShort, ""}}},
         {"upload a.txt QUJD",
-         {{Kind::UploadName, "a.txt"}, {Kind::UploadData, "QUJD"}, {Kind::UploadEnd, ""}}},
+         {{Kind::UploadName, "a.txt"}, {Kind::UploadData, "QUJD"}, {Kind::UploadCutShort, ""}}},
         {"upload " + longName + "QUJD\n",
          {{Kind::UploadName, longName}, {Kind::UploadData, "QUJD"}, {Kind::UploadEnd, ""}}},
         {std::string(tessera::ConsoleInput::kMaxLineBytes, 'a') + "\n",

@@ -411,6 +411,38 @@ TEST_F(ConsoleServerThreadedTest, AnUploadTooLargeIsDroppedAndLeavesTheFileAsItW
     EXPECT_EQ(awaitReply(kPrompt), "Debug message is: off\n" + kPrompt) << "the line was read to its end";
 }
 
+// A client that closes its side before the upload's line feed: what came may
+// be any part of the file, so none of it is kept, and the client, which can
+// still read, is told.
+TEST_F(ConsoleServerThreadedTest, AnUploadCutShortIsDiscardedAndLeavesTheFileAsItWas) {
+    std::ofstream(documents + "kept.bin") << "old";
+    const std::string data(3 * 1024 * 1024, 'A');
+    for (const std::string& sent : {"upload kept.bin " + data, "upload kept.bin QUJD"s, "upload kept.bin "s,
+                                    "upload kept.bin"s, "upload fresh.bin QUJD"s}) {
+        SCOPED_TRACE(sent.substr(0, 30));
+        const std::string name = sent.substr(7, sent.find(' ', 7) - 7);
+        const int cutShort = connectClient();
+        ASSERT_EQ(awaitReplyOn(cutShort, kPrompt), kPrompt);
+        StdoutCapture capture;
+        std::thread writer([cutShort, &sent] {
+            sendOn(cutShort, sent);
+            shutdown(cutShort, SHUT_WR);
+        });
+
+        const std::string expected = "upload: " + name +
+                                     " cut short: the input ended before the line feed that ends the data; " +
+                                     "nothing written\n" + kPrompt;
+        EXPECT_EQ(awaitReplyOn(cutShort, kPrompt), expected);
+        writer.join();
+        EXPECT_EQ(capture.finish(), "tessera: Console: the upload of " + name +
+                                        " was cut short: the client's input ended before the line feed that "
+                                        "ends it; nothing was written\n");
+        close(cutShort);
+        EXPECT_EQ(readFile(documents + "kept.bin"), "old");
+        EXPECT_EQ(folderEntries(documents), std::set<std::string>{"kept.bin"}) << "no partial file left";
+    }
+}
+
 using ConsoleThreadedTest = testing_support::ConsoleFixture;
 
 // The client reads the start of a long reply from the main thread, then leaves.

@@ -20,6 +20,7 @@ using tessera::network::HttpClient;
 using tessera::network::HttpRequest;
 using tessera::network::HttpResponse;
 using testing_support::CannedResponse;
+using testing_support::Framing;
 using testing_support::LoopbackServer;
 using testing_support::ReceivedRequest;
 
@@ -70,6 +71,20 @@ CannedResponse answer(int status, const std::string& reason, const std::string& 
     response.reason = reason;
     response.body = body;
     response.headerLines = std::move(headerLines);
+    return response;
+}
+
+CannedResponse framed(Framing framing, const std::string& body, std::vector<std::string> headerLines = {}) {
+    CannedResponse response = answer(200, "OK", body, std::move(headerLines));
+    response.framing = framing;
+    return response;
+}
+
+// 200, then the same 16 KiB over and over until the client hangs up.
+CannedResponse endless(Framing framing, std::vector<std::string> headerLines = {}) {
+    constexpr size_t kPieceBytes = 16 * 1024;
+    CannedResponse response = framed(framing, std::string(kPieceBytes, 'x'), std::move(headerLines));
+    response.endless = true;
     return response;
 }
 
@@ -329,6 +344,73 @@ TEST_F(HttpClientThreaded, HttpsVerifiesTheCertificateChainAndHostName) {
             EXPECT_EQ(delivery.error.empty(), testCase.succeed) << delivery.error;
         }
         SSL_CTX_free(context);
+    }
+}
+
+// The delivery itself shows that the transfer stopped: the answers never end.
+TEST_F(HttpClientThreaded, AnEndlessAnswerIsStoppedAtTheDefaultLimitAndFailsSayingWhy) {
+    struct Case {
+        const char* name;
+        CannedResponse response;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"no length", endless(Framing::UntilClose), "the answer's body goes on past"},
+        {"chunked", endless(Framing::Chunked), "the answer's body goes on past"},
+        {"a length of 10^15", endless(Framing::UntilClose, {"Content-Length: 1000000000000000"}),
+         "the answer announces a body larger than"},
+    };
+    const std::string limit =
+        " the " + std::to_string(HttpRequest::kDefaultMaxResponseBytes) + " bytes the request accepts";
+    TestCertificateAuthority authority;
+    SSL_CTX* context = authority.makeServerContext("IP:127.0.0.1");
+    client()->setCaFile(authority.caFile());
+    for (bool tls : {false, true}) {
+        for (const Case& testCase : cases) {
+            SCOPED_TRACE(std::string(testCase.name) + (tls ? ", TLS" : ", plain"));
+            LoopbackServer server([&testCase](const ReceivedRequest&) { return testCase.response; },
+                                  tls ? context : nullptr);
+
+            Delivery delivery = fetch(HttpRequest::Type::GET, server.url("/"));
+
+            EXPECT_FALSE(delivery.succeed);
+            EXPECT_EQ(delivery.code, -1);
+            EXPECT_TRUE(delivery.body.empty());
+            EXPECT_EQ(delivery.error, testCase.problem + limit);
+        }
+    }
+    SSL_CTX_free(context);
+}
+
+TEST_F(HttpClientThreaded, AnAnswerOfExactlyTheLimitIsKeptAndOneByteMoreIsRefused) {
+    constexpr size_t kLimit = 100000;
+    struct Case {
+        const char* name;
+        Framing framing;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"with its length", Framing::ContentLength, "the answer announces a body larger than"},
+        {"without a length", Framing::UntilClose, "the answer's body goes on past"},
+        {"chunked", Framing::Chunked, "the answer's body goes on past"},
+    };
+    for (const Case& testCase : cases) {
+        for (size_t size : {kLimit, kLimit + 1}) {
+            SCOPED_TRACE(std::string(testCase.name) + ", " + std::to_string(size) + " bytes");
+            const std::string body(size, 'b');
+            LoopbackServer server([&](const ReceivedRequest&) { return framed(testCase.framing, body); });
+            HttpRequest* request = makeRequest(HttpRequest::Type::GET, server.url("/"));
+            request->setMaxResponseBytes(kLimit);
+
+            Delivery delivery = fetch(request);
+
+            const bool kept = size == kLimit;
+            EXPECT_EQ(delivery.succeed, kept);
+            EXPECT_EQ(delivery.code, kept ? 200 : -1);
+            EXPECT_EQ(delivery.body, kept ? body : "");
+            EXPECT_EQ(delivery.error,
+                      kept ? "" : std::string(testCase.problem) + " the 100000 bytes the request accepts");
+        }
     }
 }
 
