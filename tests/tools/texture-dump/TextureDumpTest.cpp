@@ -159,6 +159,18 @@ TEST_F(TextureDumpTest, SaysWhyAFileIsRefusedAndHowItIsRun) {
         << bomb.err;
     EXPECT_FALSE(std::filesystem::exists(file("zeros.tez.png")));
 
+    // A 37 x 23 RGBA PNG's signature and header, then zeros.
+    Bytes pngHead = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I',  'H',  'D',  'R', 0,
+                     0,    0,   37,  0,   0,    0,    23,   8,    6, 0, 0, 0,  0x8C, 0x2C, 0x86, 0xA5};
+    pngHead.resize(pngHead.size() + 16 * 1024 * 1024);
+    const Outcome header = dumpFile("zeros.png.gz", gzip(pngHead));
+    EXPECT_EQ(header.status, 1);
+    EXPECT_NE(
+        header.err.find("tessera: Image::initWithImageData: the gzip data inflates past the 1055430 bytes "
+                        "that a PNG of 37 x 23 pixels can need; not inflated further\n"),
+        std::string::npos)
+        << header.err;
+
     const Bytes pvr = pvr2(0x12, 1, 1, {1, 2, 3, 4});
     const Outcome cut = dumpFile("cut.pvr", Bytes(pvr.begin(), pvr.begin() + 48));
     EXPECT_EQ(cut.status, 1);
