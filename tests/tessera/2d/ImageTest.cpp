@@ -386,6 +386,33 @@ TEST(ImageJpegTest, DecodesDespiteWarningsThatLeaveThePixelsWhole) {
     EXPECT_TRUE(near(decoded.image->getData() + (8 * 32 + 8) * 3, colours[0], 3, 4));
 }
 
+// The library used to say only "Unsupported color conversion request".
+TEST(ImageJpegTest, RefusesCmykFilesNamingThem) {
+    std::string folder = ::testing::TempDir() + "tessera-cmyk-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    for (bool ycck : {false, true}) {
+        SCOPED_TRACE(ycck ? "YCCK" : "CMYK");
+        const Bytes file = image_fixtures::encodeCmykJPEG(8, 8, ycck);
+        const Decoded decoded = decode(file);
+        EXPECT_FALSE(decoded.ok);
+        EXPECT_EQ(decoded.image->getData(), nullptr);
+        EXPECT_EQ(decoded.log,
+                  "tessera: Image::initWithJpgData: the data is a CMYK JPEG; this engine does not read CMYK "
+                  "JPEGs\n");
+
+        const std::string path = folder + "/print.jpg";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        ImagePtr image(new Image());
+        StdoutCapture capture;
+        EXPECT_FALSE(image->initWithImageFileThreadSafe(path));
+        EXPECT_EQ(capture.finish(), "tessera: Image::initWithJpgData: \"" + path +
+                                        "\" is a CMYK JPEG; this engine does not read CMYK JPEGs\n");
+    }
+    tessera::FileUtils::destroyInstance();
+    std::filesystem::remove_all(folder);
+}
+
 // ---------------------------------------------------------------- TIFF
 
 TEST(ImageTiffTest, DecodesToPremultipliedRgbaTopRowFirst) {
