@@ -143,6 +143,42 @@ TEST_F(TextureDumpTest, WritesEveryUncompressedFormatAsRGBA) {
     }
 }
 
+// libtiff premultiplies; the colours used to be written so, unlike every
+// other format's. Written straight, they are ImageMagick's own to within
+// what dividing by the alpha again can restore.
+TEST_F(TextureDumpTest, WritesTiffsWithAlphaStraightAsImageMagickDecodesThem) {
+    for (const char* alpha : {"unassociated", "associated"}) {
+        SCOPED_TRACE(alpha);
+        const std::string tiff = file(std::string(alpha) + ".tif");
+        ASSERT_EQ(std::system(
+                      ("/usr/bin/convert -size 16x16 gradient:red-blue '(' -size 16x16 gradient:white-black "
+                       "')' -alpha off -compose CopyOpacity -composite -depth 8 -define tiff:alpha=" +
+                       std::string(alpha) + " '" + tiff + "' && /usr/bin/convert '" + tiff +
+                       "' -depth 8 'rgba:" + tiff + ".rgba'")
+                          .c_str()),
+                  0);
+        const std::string decoded = contents(tiff + ".rgba");
+        ASSERT_EQ(decoded.size(), 16u * 16 * 4);
+        const Outcome run = dump("'" + tiff + "' '" + tiff + ".png'");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const host::Frame written = testing_support::readPNG(tiff + ".png");
+        ASSERT_EQ(written.rgba.size(), decoded.size());
+        for (size_t pixel = 0; pixel < decoded.size(); pixel += 4) {
+            const int alphaValue = static_cast<unsigned char>(decoded[pixel + 3]);
+            EXPECT_EQ(written.rgba[pixel + 3], alphaValue) << "pixel " << pixel / 4;
+            if (alphaValue == 0) {
+                continue;
+            }
+            const int tolerance = 1 + 255 / (2 * alphaValue);
+            for (size_t channel = 0; channel < 3; ++channel) {
+                EXPECT_NEAR(written.rgba[pixel + channel],
+                            static_cast<unsigned char>(decoded[pixel + channel]), tolerance)
+                    << "pixel " << pixel / 4 << ", alpha " << alphaValue << ", channel " << channel;
+            }
+        }
+    }
+}
+
 TEST_F(TextureDumpTest, SaysWhyAFileIsRefusedAndHowItIsRun) {
     // 16 MiB of zeros in the container: refused from its first bytes.
     Bytes zeros = container(Bytes(16 * 1024 * 1024, 0));
