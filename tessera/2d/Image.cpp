@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "tessera/2d/PictureFileLimit.h"
@@ -55,27 +56,36 @@ ssize_t mostPictureBytes(const char* wrapping, const unsigned char* bytes, ssize
     return most;
 }
 
+// The wrapping, and the file it came in when that is known: "gzip data in
+// "/path/logo.png"".
+std::string wrappingOf(const char* wrapping, const std::string& filePath) {
+    return filePath.empty() ? wrapping : std::string(wrapping) + " in \"" + filePath + "\"";
+}
+
 // The bytes inside the engine's compressed container or a gzip stream, or
 // the given bytes themselves. Wrapped data is inflated no further than the
 // picture its first bytes begin can need.
 class UnwrappedData {
 public:
-    UnwrappedData(const unsigned char* data, ssize_t dataLength) : _bytes(data), _length(dataLength) {
+    UnwrappedData(const unsigned char* data, ssize_t dataLength, const std::string& filePath)
+        : _bytes(data), _length(dataLength) {
         if (ZipUtils::isTEZBuffer(data, dataLength)) {
+            const std::string wrapping = wrappingOf("compressed container", filePath);
             // A scrambled container is descrambled in place: work on a copy.
             std::vector<unsigned char> container(data, data + dataLength);
-            const int length = ZipUtils::inflateTEZBuffer(
-                container.data(), dataLength, &_inflated, kMaxPictureFileBytes,
-                [](const unsigned char* bytes, ssize_t bytesLength) {
-                    return mostPictureBytes("compressed container", bytes, bytesLength);
-                });
+            const int length =
+                ZipUtils::inflateTEZBuffer(container.data(), dataLength, &_inflated, kMaxPictureFileBytes,
+                                           [&wrapping](const unsigned char* bytes, ssize_t bytesLength) {
+                                               return mostPictureBytes(wrapping.c_str(), bytes, bytesLength);
+                                           });
             setInflated(length);
         } else if (ZipUtils::isGZipBuffer(data, dataLength)) {
-            const ssize_t length =
-                ZipUtils::inflateMemoryWithHint(data, dataLength, &_inflated, 0, kMaxPictureFileBytes,
-                                                [](const unsigned char* bytes, ssize_t bytesLength) {
-                                                    return mostPictureBytes("gzip data", bytes, bytesLength);
-                                                });
+            const std::string wrapping = wrappingOf("gzip data", filePath);
+            const ssize_t length = ZipUtils::inflateMemoryWithHint(
+                data, dataLength, &_inflated, 0, kMaxPictureFileBytes,
+                [&wrapping](const unsigned char* bytes, ssize_t bytesLength) {
+                    return mostPictureBytes(wrapping.c_str(), bytes, bytesLength);
+                });
             setInflated(length);
         }
     }
@@ -140,7 +150,7 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t dataLength) {
         log("Image::initWithImageData: no data");
         return false;
     }
-    const UnwrappedData unwrapped(data, dataLength);
+    const UnwrappedData unwrapped(data, dataLength, _filePath);
     if (unwrapped.bytes() == nullptr || unwrapped.length() <= 0) {
         log("Image::initWithImageData: the compressed data cannot be unwrapped");
         return false;

@@ -954,6 +954,24 @@ TEST(ImageWrappedTest, IsInflatedNoFurtherThanThePictureItsHeaderStatesCanNeed) 
             std::string::npos)
             << decoded.log;
     }
+
+    // Read from a file, the file is named.
+    std::string folder = ::testing::TempDir() + "tessera-wrapped-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string path = folder + "/logo.png";
+    const Bytes file = zerosAfter(png37x23, false);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    ImagePtr image(new Image());
+    StdoutCapture capture;
+    EXPECT_FALSE(image->initWithImageFileThreadSafe(path));
+    const std::string log = capture.finish();
+    EXPECT_NE(log.find("tessera: Image::initWithImageData: the gzip data in \"" + path +
+                       "\" inflates past the 1055430 bytes that a PNG of 37 x 23 pixels can need"),
+              std::string::npos)
+        << log;
+    tessera::FileUtils::destroyInstance();
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ImageWrappedTest, EveryFormatDecodesAsItsPlainFileInsideGzipAndTheContainer) {
