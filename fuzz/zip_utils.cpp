@@ -1,7 +1,7 @@
 // Unwraps arbitrary bytes the way the image loader does: as the compressed
-// container when they look like one, with and without a check of its start,
+// container when they look like one, with and without a check of its length,
 // and always as a zlib or gzip stream, from a small size hint so that the
-// output buffer has to grow, within a limit, and only its start.
+// output buffer has to grow, within a limit and within a length check's most.
 
 #include <algorithm>
 #include <cstdint>
@@ -15,32 +15,32 @@ namespace {
 
 constexpr ssize_t kSmallHint = 64;
 constexpr ssize_t kLimit = 4096;
-constexpr ssize_t kStartLength = 64;
 
-// A check of the start sees the start of what the container holds; one that
-// refuses makes the container refused, one that accepts changes nothing.
-void checkStart(const uint8_t* data, ssize_t length, const unsigned char* whole, int wholeLength) {
-    for (bool accepted : {false, true}) {
+// A length check sees the start of what the container holds first; one that
+// refuses makes the container refused, one without a limit changes nothing,
+// and one that allows kLimit bytes passes the container when it holds no more.
+void checkLength(const uint8_t* data, ssize_t length, const unsigned char* whole, int wholeLength) {
+    for (ssize_t most : {ssize_t{-1}, tessera::ZipUtils::kNoLimit, kLimit}) {
         std::vector<unsigned char> container(data, data + length);
         std::vector<unsigned char> seen;
-        bool checked = false;
         unsigned char* output = nullptr;
         const int unwrapped = tessera::ZipUtils::inflateTEZBuffer(
             container.data(), length, &output, tessera::ZipUtils::kNoLimit,
-            [&](const unsigned char* start, ssize_t startLength) {
-                checked = true;
-                seen.assign(start, start + startLength);
-                return accepted;
+            [&](const unsigned char* bytes, ssize_t bytesLength) {
+                if (seen.empty()) {
+                    seen.assign(bytes, bytes + bytesLength);
+                }
+                return most;
             });
-        if ((unwrapped >= 0) != (output != nullptr) || (!accepted && output != nullptr) ||
-            (accepted && unwrapped != wholeLength)) {
+        const bool passes = most == tessera::ZipUtils::kNoLimit || (most == kLimit && wholeLength <= kLimit);
+        if ((unwrapped >= 0) != (output != nullptr) || (whole != nullptr && (output != nullptr) != passes) ||
+            (output != nullptr && unwrapped != wholeLength)) {
             __builtin_trap();
         }
         if (whole != nullptr) {
             const size_t expected =
                 std::min<size_t>(static_cast<size_t>(wholeLength), tessera::ZipUtils::kCheckedStartLength);
-            if (!checked || seen.size() != expected ||
-                (expected > 0 && std::memcmp(seen.data(), whole, expected) != 0) ||
+            if (seen.size() != expected || (expected > 0 && std::memcmp(seen.data(), whole, expected) != 0) ||
                 (output != nullptr && std::memcmp(output, whole, static_cast<size_t>(wholeLength)) != 0)) {
                 __builtin_trap();
             }
@@ -61,7 +61,7 @@ void unwrapContainer(const uint8_t* data, ssize_t length) {
     if ((unwrapped >= 0) != (output != nullptr)) {
         __builtin_trap();
     }
-    checkStart(data, length, output, unwrapped);
+    checkLength(data, length, output, unwrapped);
     if (output != nullptr) {
         // The header's length must be what the stream really holds.
         constexpr ssize_t kHeaderSize = 16;
@@ -77,8 +77,9 @@ void unwrapContainer(const uint8_t* data, ssize_t length) {
     std::free(output);
 }
 
-// A limit gives the whole output when it is within it and nothing when it
-// is not; the start of the data is the start of the whole output.
+// A limit, or a length check's most, gives the whole output when it is
+// within it and nothing when it is not; the check first sees the start of
+// the whole output.
 void checkLimitAndStart(const uint8_t* data, ssize_t length, const unsigned char* whole,
                         ssize_t wholeLength) {
     unsigned char* limited = nullptr;
@@ -92,10 +93,25 @@ void checkLimitAndStart(const uint8_t* data, ssize_t length, const unsigned char
     }
     std::free(limited);
 
-    unsigned char start[kStartLength];
-    const ssize_t startLength = tessera::ZipUtils::inflateMemoryStart(data, length, start, kStartLength);
-    const ssize_t expected = wholeLength < kStartLength ? wholeLength : kStartLength;
-    if (startLength != expected || std::memcmp(start, whole, static_cast<size_t>(expected)) != 0) {
+    std::vector<unsigned char> start;
+    unsigned char* checked = nullptr;
+    ssize_t checkedLength = tessera::ZipUtils::inflateMemoryWithHint(
+        data, length, &checked, kSmallHint, tessera::ZipUtils::kNoLimit,
+        [&start](const unsigned char* bytes, ssize_t bytesLength) {
+            if (start.empty()) {
+                start.assign(bytes, bytes + bytesLength);
+            }
+            return kLimit;
+        });
+    if ((checked != nullptr) != withinLimit ||
+        (withinLimit && (checkedLength != wholeLength ||
+                         std::memcmp(checked, whole, static_cast<size_t>(wholeLength)) != 0))) {
+        __builtin_trap();
+    }
+    std::free(checked);
+
+    const auto expected = static_cast<size_t>(std::min(wholeLength, tessera::ZipUtils::kCheckedStartLength));
+    if (start.size() != expected || (expected > 0 && std::memcmp(start.data(), whole, expected) != 0)) {
         __builtin_trap();
     }
 }

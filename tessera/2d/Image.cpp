@@ -1,9 +1,12 @@
 #include "tessera/2d/Image.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "tessera/2d/PictureFileLimit.h"
 #include "tessera/foundation/Data.h"
 #include "tessera/foundation/FileUtils.h"
 #include "tessera/foundation/Log.h"
@@ -20,44 +23,70 @@ constexpr ssize_t kPvrV2TagOffset = 44;
 // third more) and for run-length counts or row filters. Unwrapped data
 // beyond that is no picture, and is not inflated past it.
 constexpr ssize_t kMaxPictureFileBytes = ssize_t{Image::kMaxSide} * Image::kMaxSide * 4 * 2;
-// Enough for every format's signature and a TGA header, as the container's
-// start check gives them too.
-constexpr ssize_t kFormatBytes = ZipUtils::kCheckedStartLength;
 
 bool startsWith(const unsigned char* data, ssize_t dataLength, ssize_t offset, const void* bytes,
                 ssize_t byteCount) {
     return dataLength >= offset + byteCount && std::memcmp(data + offset, bytes, byteCount) == 0;
 }
 
-// Whether data starting with these bytes may be a picture the decoders
-// read; logs why not, naming the wrapping the data came in.
-bool startsAPicture(const char* wrapping, const unsigned char* start, ssize_t length) {
-    if (Image::detectFormat(start, length) != Image::Format::UNKNOWN || Image::hasTGAHeader(start, length)) {
-        return true;
+// The most bytes wrapped data may inflate to, as the header of the picture
+// file it starts with tells; -1, logged naming the wrapping, for data that
+// holds no picture the decoders read or that goes on past what its picture
+// can need.
+ssize_t mostPictureBytes(const char* wrapping, const unsigned char* bytes, ssize_t length) {
+    const PictureFileLimit limit = PictureFileLimit::of(bytes, static_cast<size_t>(length));
+    if (limit.picture.empty()) {
+        log("Image::initWithImageData: the %s holds no picture in a format this engine reads; not inflated "
+            "further",
+            wrapping);
+        return -1;
     }
-    log("Image::initWithImageData: the %s holds no picture in a format this engine reads; not inflated "
-        "further",
-        wrapping);
-    return false;
+    if (!limit.problem.empty()) {
+        log("Image::initWithImageData: the %s holds %s, which cannot be read (%s); not inflated further",
+            wrapping, limit.picture.c_str(), limit.problem.c_str());
+        return -1;
+    }
+    const auto most = static_cast<ssize_t>(std::min<uint64_t>(limit.mostBytes, kMaxPictureFileBytes));
+    if (length > most) {
+        log("Image::initWithImageData: the %s inflates past the %zd bytes that %s can need; not inflated "
+            "further",
+            wrapping, most, limit.picture.c_str());
+        return -1;
+    }
+    return most;
+}
+
+// The wrapping, and the file it came in when that is known: "gzip data in
+// "/path/logo.png"".
+std::string wrappingOf(const char* wrapping, const std::string& filePath) {
+    return filePath.empty() ? wrapping : std::string(wrapping) + " in \"" + filePath + "\"";
 }
 
 // The bytes inside the engine's compressed container or a gzip stream, or
-// the given bytes themselves. Wrapped data that starts with no picture is
-// refused from its first bytes, whatever it would inflate to.
+// the given bytes themselves. Wrapped data is inflated no further than the
+// picture its first bytes begin can need.
 class UnwrappedData {
 public:
-    UnwrappedData(const unsigned char* data, ssize_t dataLength) : _bytes(data), _length(dataLength) {
+    UnwrappedData(const unsigned char* data, ssize_t dataLength, const std::string& filePath)
+        : _bytes(data), _length(dataLength) {
         if (ZipUtils::isTEZBuffer(data, dataLength)) {
+            const std::string wrapping = wrappingOf("compressed container", filePath);
             // A scrambled container is descrambled in place: work on a copy.
             std::vector<unsigned char> container(data, data + dataLength);
-            const int length = ZipUtils::inflateTEZBuffer(
-                container.data(), dataLength, &_inflated, kMaxPictureFileBytes,
-                [](const unsigned char* start, ssize_t startLength) {
-                    return startsAPicture("compressed container", start, startLength);
-                });
+            const int length =
+                ZipUtils::inflateTEZBuffer(container.data(), dataLength, &_inflated, kMaxPictureFileBytes,
+                                           [&wrapping](const unsigned char* bytes, ssize_t bytesLength) {
+                                               return mostPictureBytes(wrapping.c_str(), bytes, bytesLength);
+                                           });
             setInflated(length);
         } else if (ZipUtils::isGZipBuffer(data, dataLength)) {
-            setInflated(inflateGzip(data, dataLength));
+            const std::string wrapping = wrappingOf("gzip data", filePath);
+            const ssize_t length = ZipUtils::inflateMemoryWithHint(
+                data, dataLength, &_inflated, 0, kMaxPictureFileBytes,
+                [&wrapping](const unsigned char* bytes, ssize_t bytesLength) {
+                    return mostPictureBytes(wrapping.c_str(), bytes, bytesLength);
+                });
+            setInflated(length);
         }
     }
     ~UnwrappedData() { std::free(_inflated); }
@@ -68,15 +97,6 @@ public:
     ssize_t length() const { return _length; }
 
 private:
-    ssize_t inflateGzip(const unsigned char* data, ssize_t dataLength) {
-        unsigned char start[kFormatBytes];
-        const ssize_t startLength = ZipUtils::inflateMemoryStart(data, dataLength, start, kFormatBytes);
-        if (startLength > 0 && !startsAPicture("gzip data", start, startLength)) {
-            return 0;
-        }
-        return ZipUtils::inflateMemoryWithHint(data, dataLength, &_inflated, 0, kMaxPictureFileBytes);
-    }
-
     void setInflated(ssize_t length) {
         _bytes = _inflated;
         _length = _inflated != nullptr ? length : 0;
@@ -130,7 +150,7 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t dataLength) {
         log("Image::initWithImageData: no data");
         return false;
     }
-    const UnwrappedData unwrapped(data, dataLength);
+    const UnwrappedData unwrapped(data, dataLength, _filePath);
     if (unwrapped.bytes() == nullptr || unwrapped.length() <= 0) {
         log("Image::initWithImageData: the compressed data cannot be unwrapped");
         return false;

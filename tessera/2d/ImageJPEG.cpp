@@ -75,6 +75,17 @@ bool Image::initWithJpgData(const unsigned char* data, ssize_t dataLength) {
     jpeg_mem_src(&info, data, static_cast<unsigned long>(dataLength));
     jpeg_read_header(&info, TRUE);
 
+    // The library cannot turn CMYK into RGB, and says only that it cannot.
+    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
+        if (_filePath.empty()) {
+            log("Image::initWithJpgData: the data is a CMYK JPEG; this engine does not read CMYK JPEGs");
+        } else {
+            log("Image::initWithJpgData: \"%s\" is a CMYK JPEG; this engine does not read CMYK JPEGs",
+                _filePath.c_str());
+        }
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     if (info.jpeg_color_space == JCS_GRAYSCALE) {
         _renderFormat = Texture2D::PixelFormat::I8;
     } else {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #define ZLIB_CONST
 #include <zlib.h>
@@ -101,7 +102,8 @@ const char* zlibReason(const z_stream& stream, const char* fallback) {
 // from malloc that starts at a given size and doubles up to a limit.
 class Inflation {
 public:
-    enum class Outcome { Ended, ReachedLimit, Failed };
+    // Refused: a length check refused the data, and said why.
+    enum class Outcome { Ended, ReachedLimit, Refused, Failed };
 
     Inflation(const unsigned char* in, ssize_t inLength, int windowBits = kAnyHeaderWindowBits)
         : _windowBits(windowBits), _readingGzip(ZipUtils::isGZipBuffer(in, inLength)) {
@@ -117,21 +119,25 @@ public:
     Inflation(const Inflation&) = delete;
     Inflation& operator=(const Inflation&) = delete;
 
-    // Until the input ends, or the output fills `limit` bytes.
+    // Until the input ends, or the output fills `limit` bytes; after
+    // ReachedLimit, a run with a higher limit goes on from there. The output
+    // grows to `capacity` bytes first, then doubles.
     Outcome run(size_t capacity, size_t limit) {
-        if (inflateInit2(&_stream, _windowBits) != Z_OK) {
-            return fail(zlibReason(_stream, "zlib did not start"));
-        }
-        _started = true;
-        if (!grow(std::min(capacity, limit))) {
-            return Outcome::Failed;
+        if (!_started) {
+            if (inflateInit2(&_stream, _windowBits) != Z_OK) {
+                return fail(zlibReason(_stream, "zlib did not start"));
+            }
+            _started = true;
+            if (!grow(std::min(capacity, limit))) {
+                return Outcome::Failed;
+            }
         }
         for (;;) {
             if (_length == _capacity) {
                 if (_capacity >= limit) {
                     return Outcome::ReachedLimit;
                 }
-                if (!grow(_capacity <= limit / 2 ? _capacity * 2 : limit)) {
+                if (!grow(std::min(std::max(_capacity * 2, capacity), limit))) {
                     return Outcome::Failed;
                 }
             }
@@ -142,6 +148,12 @@ public:
             const int status = inflate(&_stream, Z_NO_FLUSH);
             _length += offered - _stream.avail_out;
             if (status == Z_STREAM_END) {
+                // Output that fills the limit is reported so whether it ends
+                // there or not: a limit a byte past the most allowed then
+                // refuses data of exactly that byte more.
+                if (_length >= limit) {
+                    return Outcome::ReachedLimit;
+                }
                 // A zlib stream ends the data, as zlib's own reading has it.
                 // gzip allows members one after another; anything else after
                 // one is not part of the data.
@@ -168,9 +180,39 @@ public:
         }
     }
 
+    // As run, asking the check (when there is one) how far the data may go,
+    // from its start on (see ZipUtils::LengthCheck).
+    Outcome runChecked(size_t capacity, size_t limit, const ZipUtils::LengthCheck& check) {
+        if (!check) {
+            return run(capacity, limit);
+        }
+        const size_t start = std::min(static_cast<size_t>(ZipUtils::kCheckedStartLength), limit);
+        Outcome outcome = run(start, start);
+        // The start is checked even when the data ends within it; then data
+        // that fills the check's most and a byte more.
+        bool asked = outcome == Outcome::Ended || (outcome == Outcome::ReachedLimit && _length < limit);
+        while (asked) {
+            const ssize_t most = check(_buffer, static_cast<ssize_t>(_length));
+            if (most < 0) {
+                return Outcome::Refused;
+            }
+            if (static_cast<size_t>(most) < _length) {
+                _problem = "the data goes on past the " + std::to_string(most) + " bytes its start allows";
+                return Outcome::Failed;
+            }
+            if (outcome == Outcome::Ended) {
+                return outcome;
+            }
+            // A byte past the most tells data that goes on from data that ends there.
+            outcome = run(capacity, std::min(static_cast<size_t>(most) + 1, limit));
+            asked = outcome == Outcome::ReachedLimit && _length < limit;
+        }
+        return outcome;
+    }
+
     size_t length() const { return _length; }
     const unsigned char* bytes() const { return _buffer; }
-    const char* problem() const { return _problem; }
+    const char* problem() const { return _problem.c_str(); }
     unsigned char* release() {
         unsigned char* buffer = _buffer;
         _buffer = nullptr;
@@ -202,7 +244,7 @@ private:
     unsigned char* _buffer = nullptr;
     size_t _capacity = 0;
     size_t _length = 0;
-    const char* _problem = "";
+    std::string _problem;
 };
 
 ssize_t refuseInflation(const char* problem) {
@@ -220,22 +262,11 @@ int refuseUninflatable(const char* problem) {
     return -1;
 }
 
-// Whether the check takes the first bytes of the container's stream; false,
-// logged, for a stream that breaks before it gives them.
-bool startAccepted(const unsigned char* stream, ssize_t streamLength, const ZipUtils::StartCheck& check) {
-    const auto wanted = static_cast<size_t>(ZipUtils::kCheckedStartLength);
-    Inflation start(stream, streamLength, kZlibWindowBits);
-    if (start.run(wanted, wanted) == Inflation::Outcome::Failed) {
-        refuseUninflatable(start.problem());
-        return false;
-    }
-    return check(start.bytes(), static_cast<ssize_t>(start.length()));
-}
-
 }  // namespace
 
 ssize_t ZipUtils::inflateMemoryWithHint(const unsigned char* in, ssize_t inLength, unsigned char** out,
-                                        ssize_t outLengthHint, ssize_t maxLength) {
+                                        ssize_t outLengthHint, ssize_t maxLength,
+                                        const LengthCheck& lengthCheck) {
     *out = nullptr;
     if (in == nullptr || inLength <= 0) {
         return refuseInflation("no input");
@@ -244,9 +275,11 @@ ssize_t ZipUtils::inflateMemoryWithHint(const unsigned char* in, ssize_t inLengt
     const auto limit = static_cast<size_t>(std::max<ssize_t>(maxLength, 0));
     Inflation inflation(in, inLength);
     // A byte past the limit tells an output of exactly `limit` bytes from a longer one.
-    switch (inflation.run(hint, limit + 1)) {
+    switch (inflation.runChecked(hint, limit + 1, lengthCheck)) {
         case Inflation::Outcome::Failed:
             return refuseInflation(inflation.problem());
+        case Inflation::Outcome::Refused:
+            return 0;
         case Inflation::Outcome::ReachedLimit:
             log("ZipUtils: cannot inflate: the data inflates to more than the %zu bytes allowed; stopped "
                 "there",
@@ -264,21 +297,6 @@ ssize_t ZipUtils::inflateMemory(const unsigned char* in, ssize_t inLength, unsig
     return inflateMemoryWithHint(in, inLength, out, kDefaultInflateHint);
 }
 
-ssize_t ZipUtils::inflateMemoryStart(const unsigned char* in, ssize_t inLength, unsigned char* start,
-                                     ssize_t capacity) {
-    if (in == nullptr || inLength <= 0 || capacity <= 0) {
-        return -1;
-    }
-    Inflation inflation(in, inLength);
-    const auto wanted = static_cast<size_t>(capacity);
-    const Inflation::Outcome outcome = inflation.run(wanted, wanted);
-    if (outcome == Inflation::Outcome::Failed) {
-        return -1;
-    }
-    std::memcpy(start, inflation.bytes(), inflation.length());
-    return static_cast<ssize_t>(inflation.length());
-}
-
 bool ZipUtils::isTEZBuffer(const unsigned char* buffer, ssize_t length) {
     return length >= kContainerHeaderSize && buffer[0] == 'T' && buffer[1] == 'E' && buffer[2] == 'Z' &&
            (buffer[3] == '!' || buffer[3] == 'p');
@@ -289,7 +307,7 @@ bool ZipUtils::isGZipBuffer(const unsigned char* buffer, ssize_t length) {
 }
 
 int ZipUtils::inflateTEZBuffer(unsigned char* buffer, ssize_t length, unsigned char** out, ssize_t maxLength,
-                               const StartCheck& startCheck) {
+                               const LengthCheck& lengthCheck) {
     *out = nullptr;
     if (buffer == nullptr || !isTEZBuffer(buffer, length)) {
         return refuseContainer("no container signature");
@@ -319,18 +337,16 @@ int ZipUtils::inflateTEZBuffer(unsigned char* buffer, ssize_t length, unsigned c
         return refuseContainer("the stated length is more than allowed");
     }
 
-    const unsigned char* stream = buffer + kContainerHeaderSize;
-    const ssize_t streamLength = length - kContainerHeaderSize;
-    if (startCheck && !startAccepted(stream, streamLength, startCheck)) {
-        return -1;
-    }
     // The output grows as the data comes, so that a lying header costs no
     // memory; a byte past the stated length tells a longer stream.
     const size_t limit = size_t{statedLength} + 1;
-    Inflation inflation(stream, streamLength, kZlibWindowBits);
-    switch (inflation.run(std::min(limit, static_cast<size_t>(kDefaultInflateHint)), limit)) {
+    Inflation inflation(buffer + kContainerHeaderSize, length - kContainerHeaderSize, kZlibWindowBits);
+    switch (
+        inflation.runChecked(std::min(limit, static_cast<size_t>(kDefaultInflateHint)), limit, lengthCheck)) {
         case Inflation::Outcome::Failed:
             return refuseUninflatable(inflation.problem());
+        case Inflation::Outcome::Refused:
+            return -1;
         case Inflation::Outcome::ReachedLimit:
             log("ZipUtils: cannot unwrap a compressed container: the data inflates to more than the %u bytes "
                 "its header states",

@@ -1,7 +1,7 @@
 // texture-dump FILE OUT.png: reads a picture or texture file as the engine
 // does (gzip and the engine's compressed container unwrapped, the format
-// found by its first bytes) and writes its first level as a PNG, so that an
-// asset can be checked without a GPU. Compressed blocks are decoded in
+// found by its first bytes) and writes its first level as a PNG with
+// straight alpha, so that an asset can be checked without a GPU. Compressed blocks are decoded in
 // software, as on a GPU that takes none of them.
 // Status 0 when written, 1 when the file is refused (the engine's reasons on
 // standard error), 2 for bad usage.
@@ -135,8 +135,24 @@ bool toRGBA(PixelFormat format, const unsigned char* in, uint8_t* out) {
     }
 }
 
-// The image's first level (its pixels when it has no levels) as RGBA;
-// false for a format without pixels of its own.
+// Colours premultiplied by alpha (a TIFF's, as libtiff gives them, or a PVR
+// file's that says so) divided back, so that every format is written with
+// straight alpha, as PNG has it. Under no alpha no colour is left.
+void unpremultiply(host::Frame* frame) {
+    for (size_t pixel = 0; pixel < frame->rgba.size(); pixel += 4) {
+        uint8_t* rgba = &frame->rgba[pixel];
+        const unsigned alpha = rgba[3];
+        if (alpha == 0 || alpha == 255) {
+            continue;
+        }
+        for (int channel = 0; channel < 3; ++channel) {
+            rgba[channel] = static_cast<uint8_t>(std::min(255u, (rgba[channel] * 255u + alpha / 2) / alpha));
+        }
+    }
+}
+
+// The image's first level (its pixels when it has no levels) as RGBA with
+// straight alpha; false for a format without pixels of its own.
 bool firstLevel(const Image& image, host::Frame* frame) {
     const auto& formats = tessera::Texture2D::getPixelFormatInfoMap();
     const auto format = formats.find(image.getRenderFormat());
@@ -153,6 +169,9 @@ bool firstLevel(const Image& image, host::Frame* frame) {
                     &frame->rgba[pixel * 4])) {
             return false;
         }
+    }
+    if (image.isPremultipliedAlphaKnown() && image.hasPremultipliedAlpha()) {
+        unpremultiply(frame);
     }
     return true;
 }

@@ -152,6 +152,33 @@ Bytes encodeJPEG(int width, int height, int components, const Bytes& pixels, boo
     return out;
 }
 
+Bytes encodeCmykJPEG(int width, int height, bool ycck) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, ycck ? JCS_YCCK : JCS_CMYK);
+    jpeg_start_compress(&info, TRUE);
+    const Bytes row(static_cast<size_t>(width) * 4, 0x40);
+    while (info.next_scanline < info.image_height) {
+        auto rowPointer = const_cast<JSAMPROW>(row.data());
+        jpeg_write_scanlines(&info, &rowPointer, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Bytes out(buffer, buffer + size);
+    std::free(buffer);
+    return out;
+}
+
 Bytes encodeTIFF(int width, int height, int components, const Bytes& pixels, bool lzw) {
     std::string path = ::testing::TempDir() + "tessera-fixture-XXXXXX";
     const int descriptor = mkstemp(path.data());

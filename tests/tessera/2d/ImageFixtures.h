@@ -32,6 +32,10 @@ Bytes encodePNG(const PngPicture& picture);
 // components 1 (grey) or 3 (RGB).
 Bytes encodeJPEG(int width, int height, int components, const Bytes& pixels, bool progressive);
 
+// Of one colour, its four channels stored as they are (CMYK) or as Adobe's
+// YCCK, as Photoshop stores them.
+Bytes encodeCmykJPEG(int width, int height, bool ycck);
+
 // 8-bit RGB or RGBA (unassociated alpha): uncompressed in one strip, or LZW
 // in strips of two rows.
 Bytes encodeTIFF(int width, int height, int components, const Bytes& pixels, bool lzw);

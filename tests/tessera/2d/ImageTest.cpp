@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ImageFixtures.h"
+#include "TextureFileFixtures.h"
 #include "support/RefPtr.h"
 #include "support/StdoutCapture.h"
 #include "tessera/foundation/FileUtils.h"
@@ -383,6 +384,33 @@ TEST(ImageJpegTest, DecodesDespiteWarningsThatLeaveThePixelsWhole) {
     const Decoded decoded = decode(file);
     ASSERT_TRUE(decoded.ok) << decoded.log;
     EXPECT_TRUE(near(decoded.image->getData() + (8 * 32 + 8) * 3, colours[0], 3, 4));
+}
+
+// The library used to say only "Unsupported color conversion request".
+TEST(ImageJpegTest, RefusesCmykFilesNamingThem) {
+    std::string folder = ::testing::TempDir() + "tessera-cmyk-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    for (bool ycck : {false, true}) {
+        SCOPED_TRACE(ycck ? "YCCK" : "CMYK");
+        const Bytes file = image_fixtures::encodeCmykJPEG(8, 8, ycck);
+        const Decoded decoded = decode(file);
+        EXPECT_FALSE(decoded.ok);
+        EXPECT_EQ(decoded.image->getData(), nullptr);
+        EXPECT_EQ(decoded.log,
+                  "tessera: Image::initWithJpgData: the data is a CMYK JPEG; this engine does not read CMYK "
+                  "JPEGs\n");
+
+        const std::string path = folder + "/print.jpg";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        ImagePtr image(new Image());
+        StdoutCapture capture;
+        EXPECT_FALSE(image->initWithImageFileThreadSafe(path));
+        EXPECT_EQ(capture.finish(), "tessera: Image::initWithJpgData: \"" + path +
+                                        "\" is a CMYK JPEG; this engine does not read CMYK JPEGs\n");
+    }
+    tessera::FileUtils::destroyInstance();
+    std::filesystem::remove_all(folder);
 }
 
 // ---------------------------------------------------------------- TIFF
@@ -873,6 +901,108 @@ TEST(ImageBadFileTest, RefusesCorruptTruncatedAndLyingFilesWithALoggedError) {
         EXPECT_EQ(decoded.image->getDataLen(), 0) << c.name;
         EXPECT_NE(decoded.log.find("tessera: " + c.logged), std::string::npos)
             << c.name << " logged: " << decoded.log;
+    }
+}
+
+// ---------------------------------------------------------------- wrapped files
+
+// `head`, then 4 MiB of zeros, wrapped; its end damaged, so that only a
+// refusal from its head shows a message of its own.
+Bytes zerosAfter(const Bytes& head, bool inContainer) {
+    const Bytes data = concat(head, Bytes(4 * 1024 * 1024, 0));
+    const Bytes wrapped = inContainer ? image_fixtures::container(data) : image_fixtures::gzip(data);
+    return flipBytes(wrapped, wrapped.size() - 2, 2);
+}
+
+// A picture's header followed by zeros used to be inflated whole, up to
+// 2 GiB, before the decoder saw that nothing followed the header.
+TEST(ImageWrappedTest, IsInflatedNoFurtherThanThePictureItsHeaderStatesCanNeed) {
+    const Bytes png37x23 = slice(
+        pngStatingSize(image_fixtures::encodePNG(pngPicture(PNG_COLOR_TYPE_RGB_ALPHA, 8)), 37, 23), 0, 33);
+    const Bytes jpeg37x23 = {0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8, 0, 23, 0, 37, 3};
+    const Bytes emptyTiff = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    const Bytes dds37x23 = slice(texture_files::dds("DXT1", 37, 23, 1, {}), 0, 128);
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::string logged;
+    };
+    const Case cases[] = {
+        // 23 rows of a filter byte and 37 RGBA pixels, twice, and 1 MiB.
+        {"PNG in gzip", zerosAfter(png37x23, false),
+         "the gzip data inflates past the 1055430 bytes that a PNG of 37 x 23 pixels can need"},
+        {"PNG in the container", zerosAfter(png37x23, true),
+         "the compressed container inflates past the 1055430 bytes that a PNG of 37 x 23 pixels can need"},
+        // 10 bytes a pixel and component after the frame header's offset, and 1 MiB.
+        {"JPEG", zerosAfter(jpeg37x23, false),
+         "the gzip data inflates past the 1074108 bytes that a JPEG of 37 x 23 pixels can need"},
+        // The header's 128 bytes, 8 bytes a pixel, and 1 MiB.
+        {"DDS", zerosAfter(dds37x23, true),
+         "the compressed container inflates past the 1055512 bytes that a DDS of 37 x 23 pixels can need"},
+        {"PNG of 0 x 23 pixels", zerosAfter(pngStatingSize(png37x23, 0, 23), false),
+         "the gzip data holds a PNG of 0 x 23 pixels, which cannot be read (each side must be 1 to 16384)"},
+        {"TIFF whose directory is zeros", zerosAfter(emptyTiff, false),
+         "the gzip data holds a TIFF of 0 x 0 pixels, which cannot be read (each side must be 1 to 16384)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Decoded decoded = decode(c.file);
+        EXPECT_FALSE(decoded.ok);
+        EXPECT_EQ(decoded.image->getData(), nullptr);
+        EXPECT_NE(
+            decoded.log.find("tessera: Image::initWithImageData: " + c.logged + "; not inflated further\n"),
+            std::string::npos)
+            << decoded.log;
+    }
+
+    // Read from a file, the file is named.
+    std::string folder = ::testing::TempDir() + "tessera-wrapped-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string path = folder + "/logo.png";
+    const Bytes file = zerosAfter(png37x23, false);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    ImagePtr image(new Image());
+    StdoutCapture capture;
+    EXPECT_FALSE(image->initWithImageFileThreadSafe(path));
+    const std::string log = capture.finish();
+    EXPECT_NE(log.find("tessera: Image::initWithImageData: the gzip data in \"" + path +
+                       "\" inflates past the 1055430 bytes that a PNG of 37 x 23 pixels can need"),
+              std::string::npos)
+        << log;
+    tessera::FileUtils::destroyInstance();
+    std::filesystem::remove_all(folder);
+}
+
+TEST(ImageWrappedTest, EveryFormatDecodesAsItsPlainFileInsideGzipAndTheContainer) {
+    Bytes rgba(24 * 16 * 4);
+    for (size_t index = 0; index < rgba.size(); ++index) {
+        rgba[index] = static_cast<unsigned char>(index * 131 + index / 7);
+    }
+    const Bytes rgb(rgba.begin(), rgba.begin() + 24 * 16 * 3);
+    const struct {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"JPEG", image_fixtures::encodeJPEG(24, 16, 3, rgb, true)},
+        {"TIFF", image_fixtures::encodeTIFF(24, 16, 4, rgba, true)},
+        {"WebP", image_fixtures::encodeWebP(24, 16, rgba, true)},
+        {"TGA", concat(image_fixtures::tgaHeader(2, 24, 16, 32, 0, ""), rgba)},
+        {"PVR", texture_files::pvr3(0x0808080861626772, 24, 16, 1, rgba)},
+        {"PKM", texture_files::pkm(24, 16, texture_files::repeated(slice(rgba, 0, 8), 24))},
+        {"DDS", texture_files::dds("DXT5", 24, 16, 1, texture_files::repeated(slice(rgba, 0, 16), 24))},
+        {"KTX", texture_files::ktx(0x8C93, 24, 16, {texture_files::repeated(slice(rgba, 0, 16), 24)})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Decoded plain = decode(c.file);
+        ASSERT_TRUE(plain.ok) << plain.log;
+        for (const Bytes& wrapped : {image_fixtures::gzip(c.file), image_fixtures::container(c.file)}) {
+            const Decoded unwrapped = decode(wrapped);
+            ASSERT_TRUE(unwrapped.ok) << unwrapped.log;
+            EXPECT_EQ(unwrapped.image->getRenderFormat(), plain.image->getRenderFormat());
+            EXPECT_EQ(pixelsOf(*unwrapped.image), pixelsOf(*plain.image));
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -267,6 +268,15 @@ TEST(ZipUtils, InflationStopsAtTheLimitItIsGiven) {
     EXPECT_EQ(ZipUtils::inflateMemoryWithHint(exact.data(), static_cast<ssize_t>(exact.size()), &whole.bytes,
                                               1, kLimit),
               kLimit);
+    // Used to be taken whole: it ends just as it fills the byte past the limit.
+    const Bytes byteMore = gzipStream(Bytes(kLimit + 1, 7));
+    StdoutCapture byteMoreCapture;
+    Output refused;
+    EXPECT_EQ(ZipUtils::inflateMemoryWithHint(byteMore.data(), static_cast<ssize_t>(byteMore.size()),
+                                              &refused.bytes, kLimit + 1, kLimit),
+              0);
+    EXPECT_EQ(refused.bytes, nullptr);
+    EXPECT_NE(byteMoreCapture.finish().find("more than the 1048576 bytes allowed"), std::string::npos);
 
     Bytes container = plainContainer(Bytes(kLimit + 1, 7));
     StdoutCapture containerCapture;
@@ -275,22 +285,6 @@ TEST(ZipUtils, InflationStopsAtTheLimitItIsGiven) {
                                          &unwrapped.bytes, kLimit),
               -1);
     EXPECT_NE(containerCapture.finish().find("the stated length is more than allowed"), std::string::npos);
-}
-
-TEST(ZipUtils, TheStartOfAStreamCanBeReadAlone) {
-    const Bytes bomb = gzipBomb(1024);
-    unsigned char start[64];
-    std::memset(start, 0xAA, sizeof start);
-    EXPECT_EQ(ZipUtils::inflateMemoryStart(bomb.data(), static_cast<ssize_t>(bomb.size()), start, 64), 64);
-    EXPECT_TRUE(std::all_of(start, start + 64, [](unsigned char byte) { return byte == 0; }));
-
-    const Bytes shortStream = gzipStream(bytesOf("short"));
-    EXPECT_EQ(
-        ZipUtils::inflateMemoryStart(shortStream.data(), static_cast<ssize_t>(shortStream.size()), start, 64),
-        5);
-    EXPECT_EQ(std::string(start, start + 5), "short");
-    const Bytes text = bytesOf("not compressed at all");
-    EXPECT_EQ(ZipUtils::inflateMemoryStart(text.data(), static_cast<ssize_t>(text.size()), start, 64), -1);
 }
 
 TEST(ZipUtils, UnwrapsPlainContainersUpToVersion2) {
@@ -335,7 +329,7 @@ TEST(ZipUtils, RefusesBadContainersWithALoggedError) {
         {"states more than the data holds", withHeader({"TEZ!", 0, 0, size + 1}),
          "the data inflates to 4000 bytes, not the 4001 its header states"},
         {"states less than the data holds", withHeader({"TEZ!", 0, 0, size - 1}),
-         "the data inflates to 4000 bytes, not the 3999 its header states"},
+         "the data inflates to more than the 3999 bytes its header states"},
         {"states far less than the data holds", withHeader({"TEZ!", 0, 0, 100}),
          "the data inflates to more than the 100 bytes its header states"},
         // Used to be called corrupt or cut short.
@@ -386,7 +380,7 @@ TEST(ZipUtils, AContainersStartIsCheckedBeforeTheRestIsInflated) {
                                              ZipUtils::kNoLimit,
                                              [&](const unsigned char* start, ssize_t length) {
                                                  seen.assign(start, start + length);
-                                                 return accepted;
+                                                 return accepted ? ZipUtils::kNoLimit : -1;
                                              }),
                   -1);
         EXPECT_EQ(output.bytes, nullptr);
@@ -406,11 +400,95 @@ TEST(ZipUtils, AContainersStartIsCheckedBeforeTheRestIsInflated) {
                                          &output.bytes, ZipUtils::kNoLimit,
                                          [&](const unsigned char* start, ssize_t length) {
                                              seen.assign(start, start + length);
-                                             return true;
+                                             return ZipUtils::kNoLimit;
                                          }),
               5);
     EXPECT_EQ(seen, bytesOf("short"));
     EXPECT_EQ(output.contents(5), bytesOf("short"));
+}
+
+// The check is asked again each time the data goes on past the most it
+// gave, as a reader walking a file's headers would be; a most it does not
+// raise stops the data there, after a byte more.
+TEST(ZipUtils, ALengthCheckIsAskedAgainUntilTheDataEndsOrGoesPastItsMost) {
+    const Bytes content = sampleText(100000);
+    const auto size = static_cast<ssize_t>(content.size());
+    using Check = std::function<ssize_t(ssize_t length)>;
+    const struct {
+        const char* name;
+        Check most;
+        std::vector<ssize_t> asked;
+        const char* problem;
+    } cases[] = {
+        {"no limit", [](ssize_t) { return ZipUtils::kNoLimit; }, {64}, nullptr},
+        {"exactly the data", [&](ssize_t) { return size; }, {64}, nullptr},
+        {"a byte short",
+         [&](ssize_t) { return size - 1; },
+         {64, size},
+         "the data goes on past the 99999 bytes its start allows"},
+        {"5000 bytes",
+         [](ssize_t) { return ssize_t{5000}; },
+         {64, 5001},
+         "the data goes on past the 5000 bytes its start allows"},
+        {"raised each time",
+         [](ssize_t length) { return length + 30000; },
+         {64, 30065, 60066, 90067},
+         nullptr},
+        {"refused the second time",
+         [](ssize_t length) { return length > 64 ? -1 : ssize_t{5000}; },
+         {64, 5001},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes gzip = gzipStream(content);
+        Bytes wrapped = plainContainer(content);
+        struct Way {
+            const char* name;
+            std::function<ssize_t(const ZipUtils::LengthCheck&, unsigned char**)> unwrap;
+            const char* prefix;
+        };
+        const Way ways[] = {
+            {"gzip",
+             [&](const ZipUtils::LengthCheck& check, unsigned char** out) {
+                 return ZipUtils::inflateMemoryWithHint(gzip.data(), static_cast<ssize_t>(gzip.size()), out,
+                                                        0, ZipUtils::kNoLimit, check);
+             },
+             "tessera: ZipUtils: cannot inflate: "},
+            {"container",
+             [&](const ZipUtils::LengthCheck& check, unsigned char** out) {
+                 return static_cast<ssize_t>(ZipUtils::inflateTEZBuffer(
+                     wrapped.data(), static_cast<ssize_t>(wrapped.size()), out, ZipUtils::kNoLimit, check));
+             },
+             "tessera: ZipUtils: cannot unwrap a compressed container: cannot inflate its zlib stream: "},
+        };
+        for (const Way& way : ways) {
+            SCOPED_TRACE(way.name);
+            std::vector<ssize_t> asked;
+            bool sawTheStartOfTheData = true;
+            StdoutCapture capture;
+            Output output;
+            const ssize_t length = way.unwrap(
+                [&](const unsigned char* bytes, ssize_t bytesLength) {
+                    asked.push_back(bytesLength);
+                    sawTheStartOfTheData =
+                        sawTheStartOfTheData && std::equal(bytes, bytes + bytesLength, content.begin());
+                    return c.most(bytesLength);
+                },
+                &output.bytes);
+            const std::string log = capture.finish();
+            EXPECT_EQ(asked, c.asked);
+            EXPECT_TRUE(sawTheStartOfTheData);
+            if (c.problem == nullptr) {
+                EXPECT_EQ(length, size);
+                EXPECT_EQ(output.contents(size), content);
+                EXPECT_EQ(log, "");
+            } else {
+                EXPECT_EQ(output.bytes, nullptr);
+                EXPECT_EQ(log, *c.problem == '\0' ? "" : way.prefix + std::string(c.problem) + "\n");
+            }
+        }
+    }
 }
 
 uint32_t wordAt(const Bytes& bytes, size_t index) {

@@ -143,6 +143,42 @@ TEST_F(TextureDumpTest, WritesEveryUncompressedFormatAsRGBA) {
     }
 }
 
+// libtiff premultiplies; the colours used to be written so, unlike every
+// other format's. Written straight, they are ImageMagick's own to within
+// what dividing by the alpha again can restore.
+TEST_F(TextureDumpTest, WritesTiffsWithAlphaStraightAsImageMagickDecodesThem) {
+    for (const char* alpha : {"unassociated", "associated"}) {
+        SCOPED_TRACE(alpha);
+        const std::string tiff = file(std::string(alpha) + ".tif");
+        ASSERT_EQ(std::system(
+                      ("/usr/bin/convert -size 16x16 gradient:red-blue '(' -size 16x16 gradient:white-black "
+                       "')' -alpha off -compose CopyOpacity -composite -depth 8 -define tiff:alpha=" +
+                       std::string(alpha) + " '" + tiff + "' && /usr/bin/convert '" + tiff +
+                       "' -depth 8 'rgba:" + tiff + ".rgba'")
+                          .c_str()),
+                  0);
+        const std::string decoded = contents(tiff + ".rgba");
+        ASSERT_EQ(decoded.size(), 16u * 16 * 4);
+        const Outcome run = dump("'" + tiff + "' '" + tiff + ".png'");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const host::Frame written = testing_support::readPNG(tiff + ".png");
+        ASSERT_EQ(written.rgba.size(), decoded.size());
+        for (size_t pixel = 0; pixel < decoded.size(); pixel += 4) {
+            const int alphaValue = static_cast<unsigned char>(decoded[pixel + 3]);
+            EXPECT_EQ(written.rgba[pixel + 3], alphaValue) << "pixel " << pixel / 4;
+            if (alphaValue == 0) {
+                continue;
+            }
+            const int tolerance = 1 + 255 / (2 * alphaValue);
+            for (size_t channel = 0; channel < 3; ++channel) {
+                EXPECT_NEAR(written.rgba[pixel + channel],
+                            static_cast<unsigned char>(decoded[pixel + channel]), tolerance)
+                    << "pixel " << pixel / 4 << ", alpha " << alphaValue << ", channel " << channel;
+            }
+        }
+    }
+}
+
 TEST_F(TextureDumpTest, SaysWhyAFileIsRefusedAndHowItIsRun) {
     // 16 MiB of zeros in the container: refused from its first bytes.
     Bytes zeros = container(Bytes(16 * 1024 * 1024, 0));
@@ -158,6 +194,18 @@ TEST_F(TextureDumpTest, SaysWhyAFileIsRefusedAndHowItIsRun) {
               std::string::npos)
         << bomb.err;
     EXPECT_FALSE(std::filesystem::exists(file("zeros.tez.png")));
+
+    // A 37 x 23 RGBA PNG's signature and header, then zeros.
+    Bytes pngHead = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I',  'H',  'D',  'R', 0,
+                     0,    0,   37,  0,   0,    0,    23,   8,    6, 0, 0, 0,  0x8C, 0x2C, 0x86, 0xA5};
+    pngHead.resize(pngHead.size() + 16 * 1024 * 1024);
+    const Outcome header = dumpFile("zeros.png.gz", gzip(pngHead));
+    EXPECT_EQ(header.status, 1);
+    EXPECT_NE(
+        header.err.find("tessera: Image::initWithImageData: the gzip data inflates past the 1055430 bytes "
+                        "that a PNG of 37 x 23 pixels can need; not inflated further\n"),
+        std::string::npos)
+        << header.err;
 
     const Bytes pvr = pvr2(0x12, 1, 1, {1, 2, 3, 4});
     const Outcome cut = dumpFile("cut.pvr", Bytes(pvr.begin(), pvr.begin() + 48));
