@@ -59,6 +59,15 @@ std::string readBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// The WAV file with its format chunk's sample rate replaced; libsndfile
+// writes that chunk first, so the rate is at byte 24.
+std::string withWaveSampleRate(std::string wave, uint32_t rate) {
+    for (size_t index = 0; index < 4; ++index) {
+        wave[24 + index] = static_cast<char>(rate >> (8 * index));
+    }
+    return wave;
+}
+
 // The 80-bit extended float an AIFF header gives its sample rate in.
 std::string extendedFloat(double value) {
     std::string bytes(10, '\0');
@@ -164,6 +173,11 @@ TEST_F(AudioFileReaderTest, FilesThatCannotBePlayedAreRefusedWithTheReason) {
     }
     std::filesystem::resize_file(huge, (200u << 20) + 44);
     ASSERT_EQ(mkfifo((folder + "/fifo.wav").c_str(), 0600), 0);
+    const std::string wave = readBytes(tone("tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1));
+    const std::string rateless = folder + "/rate-0.wav";
+    writeBytes(rateless, withWaveSampleRate(wave, 0));
+    const std::string beyondInt = folder + "/rate-max.wav";
+    writeBytes(beyondInt, withWaveSampleRate(wave, UINT32_MAX));
 
     const struct {
         const char* name;
@@ -183,6 +197,12 @@ TEST_F(AudioFileReaderTest, FilesThatCannotBePlayedAreRefusedWithTheReason) {
          "not little-endian"},
         {"floating point, raw", tone("float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1), host::readPcmAudioFile,
          "not linear PCM of unsigned 8 or signed 16 bits"},
+        {"a rate of 0", rateless, host::readConvertedAudioFile,
+         "a sample rate of 0 Hz; 1000 to 192000 Hz are played"},
+        {"a rate of 0, raw", rateless, host::readPcmAudioFile,
+         "a sample rate of 0 Hz; 1000 to 192000 Hz are played"},
+        {"a rate past 2^31", beyondInt, host::readConvertedAudioFile,
+         "a sample rate of 4294967295 Hz; 1000 to 192000 Hz are played"},
         {"too big", huge, host::readConvertedAudioFile, "more than 64 MiB of sound"},
         {"too big, raw", huge, host::readPcmAudioFile, "more than 64 MiB of sound"},
         {"missing", folder + "/gone.wav", host::readPcmAudioFile, "No such file or directory"},
