@@ -138,6 +138,15 @@ bool SoundFile::hasPlayableLayout(std::string* error) const {
     return true;
 }
 
+std::string SoundFile::warning() const {
+    if (_mp3 == nullptr || !_mp3->endsInsideAFrame()) {
+        return "";
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(_info.frames) / _info.samplerate);
+    return std::string("cut short: it ends inside a frame; its whole frames, ") + seconds + " s, are played";
+}
+
 std::string SoundFile::unplayedSampleRate(int64_t rate) {
     return "a sample rate of " + std::to_string(rate) + " Hz; " + std::to_string(kLowestSampleRate) + " to " +
            std::to_string(kHighestSampleRate) + " Hz are played";
