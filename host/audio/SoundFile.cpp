@@ -53,6 +53,12 @@ bool isMpegAudio(int descriptor, const std::string& path) {
     return true;
 }
 
+std::string unplayedSampleRate(int64_t rate) {
+    return "a sample rate of " + std::to_string(rate) + " Hz; " +
+           std::to_string(SoundFile::kLowestSampleRate) + " to " +
+           std::to_string(SoundFile::kHighestSampleRate) + " Hz are played";
+}
+
 // libsndfile refuses a header whose sample rate is 0 (or, read from 32
 // unsigned bits, past 2^31) as an "incomplete SF_INFO" only; the rate it read
 // is in the summary that ends the log it keeps of the failed open.
@@ -63,7 +69,7 @@ std::string whyNotOpened() {
     const char* summary = std::strstr(log, "\n Sample rate :");
     long long rate = 0;
     if (summary != nullptr && std::sscanf(summary, " Sample rate : %lld", &rate) == 1 && rate < 1) {
-        reason = SoundFile::unplayedSampleRate(static_cast<uint32_t>(rate));
+        reason = unplayedSampleRate(static_cast<uint32_t>(rate));
     }
     return reason;
 }
@@ -145,11 +151,6 @@ std::string SoundFile::warning() const {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(_info.frames) / _info.samplerate);
     return std::string("cut short: it ends inside a frame; its whole frames, ") + seconds + " s, are played";
-}
-
-std::string SoundFile::unplayedSampleRate(int64_t rate) {
-    return "a sample rate of " + std::to_string(rate) + " Hz; " + std::to_string(kLowestSampleRate) + " to " +
-           std::to_string(kHighestSampleRate) + " Hz are played";
 }
 
 int64_t SoundFile::readFrames(short* samples, int64_t frames, std::string* error) {

@@ -20,9 +20,6 @@ public:
     static constexpr int kLowestSampleRate = 1000;
     static constexpr int kHighestSampleRate = 192000;
 
-    // Why a file at `rate` is refused.
-    static std::string unplayedSampleRate(int64_t rate);
-
     // Check isOpen; when it is false, `error` says why.
     SoundFile(const std::string& path, std::string* error);
     ~SoundFile();
