@@ -74,6 +74,7 @@ bool readConvertedAudioFile(const std::string& path, DecodedAudio* audio, std::s
     audio->channels = channels;
     audio->bitsPerSample = kConvertedBitsPerSample;
     audio->sampleRate = file.info().samplerate;
+    audio->warning = file.warning();
     return true;
 }
 

@@ -13,6 +13,9 @@ struct DecodedAudio {
     int channels = 0;
     int bitsPerSample = 0;
     int sampleRate = 0;
+    // What is wrong with the file although it was read, for the log; empty
+    // when nothing is.
+    std::string warning;
 };
 
 // More decoded sound than this is refused: the game's effects are a second

@@ -2,6 +2,7 @@
 
 #include <mpg123.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -10,6 +11,12 @@ namespace host {
 namespace {
 
 constexpr int kSixteenBits = MPG123_ENC_SIGNED_16;
+constexpr size_t kHeaderBytes = 4;
+// The header fields every frame of one stream shares: the sync bits, the
+// MPEG version, the layer and the sample rate.
+constexpr uint32_t kSharedHeaderBits = 0xFFFE0C00;
+// All set, the bitrate field marks a header that starts no frame.
+constexpr uint32_t kBitrateBits = 0x0000F000;
 
 bool librarySetUp() {
     // Needed by libmpg123 before 1.27; a no-op since.
@@ -26,6 +33,26 @@ std::string secondsText(int64_t frames, int sampleRate) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(frames) / sampleRate);
     return text;
+}
+
+bool isFrame(int parsed) {
+    return parsed == MPG123_OK || parsed == MPG123_NEW_FORMAT;
+}
+
+// Whether the bytes, the first up to four of them, could start a frame of the
+// stream whose header is `header`.
+bool startsFrameOf(const unsigned char* bytes, size_t count, unsigned long header) {
+    uint32_t head = 0;
+    uint32_t present = 0;
+    for (size_t index = 0; index < count && index < kHeaderBytes; ++index) {
+        const int shift = static_cast<int>(8 * (kHeaderBytes - 1 - index));
+        head |= static_cast<uint32_t>(bytes[index]) << shift;
+        present |= uint32_t{0xFF} << shift;
+    }
+    if (((head ^ header) & kSharedHeaderBits & present) != 0) {
+        return false;
+    }
+    return (present & kBitrateBits) == 0 || (head & kBitrateBits) != kBitrateBits;
 }
 
 }  // namespace
@@ -87,7 +114,31 @@ bool Mp3Decoder::readFormat(int descriptor, std::string* error) {
     _sampleRate = static_cast<int>(rate);
     _channels = channels;
     _frames = length;
+    _endsInsideAFrame = isCutInsideAFrame(descriptor);
     return true;
+}
+
+// After the last whole frame a file may hold padding or a tag, which end the
+// sound as well; a frame's header there, of the stream's own kind, starts a
+// frame the file was cut inside.
+bool Mp3Decoder::isCutInsideAFrame(int descriptor) {
+    off_t wholeFramesEnd = -1;
+    unsigned long header = 0;
+    if (mpg123_seek_frame(_handle, mpg123_framelength(_handle) - 1, SEEK_SET) >= 0) {
+        while (isFrame(mpg123_framebyframe_next(_handle))) {
+            mpg123_frameinfo frame{};
+            mpg123_info(_handle, &frame);
+            wholeFramesEnd = mpg123_framepos(_handle) + frame.framesize;
+            mpg123_framedata(_handle, &header, nullptr, nullptr);
+        }
+    }
+    mpg123_seek(_handle, 0, SEEK_SET);
+    if (wholeFramesEnd < 0) {
+        return false;
+    }
+    unsigned char after[kHeaderBytes] = {};
+    const ssize_t count = pread(descriptor, after, sizeof after, wholeFramesEnd);
+    return count > 0 && startsFrameOf(after, static_cast<size_t>(count), header);
 }
 
 int64_t Mp3Decoder::read(short* samples, int64_t frames, std::string* error) {

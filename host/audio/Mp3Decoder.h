@@ -24,6 +24,9 @@ public:
     int sampleRate() const { return _sampleRate; }
     int channels() const { return _channels; }
     int64_t frames() const { return _frames; }
+    // Whether the file ends inside a frame, cut short: its whole frames are
+    // what plays.
+    bool endsInsideAFrame() const { return _endsInsideAFrame; }
 
     // Up to `frames` frames into `samples`, interleaved; fewer at the end,
     // which is the end of the frames counted when the file was opened. -1
@@ -35,12 +38,14 @@ public:
 private:
     explicit Mp3Decoder(mpg123_handle_struct* handle);
     bool readFormat(int descriptor, std::string* error);
+    bool isCutInsideAFrame(int descriptor);
     std::string problem() const;
 
     mpg123_handle_struct* const _handle;
     int _sampleRate = 0;
     int _channels = 0;
     int64_t _frames = 0;
+    bool _endsInsideAFrame = false;
 };
 
 }  // namespace host

@@ -58,6 +58,10 @@ std::unique_ptr<MusicPlayer> MusicPlayer::create(const std::string& path, ALCdev
     if (mixer != nullptr) {
         player->_mixerStream = mixer->addStream([fed = player.get()] { fed->feed(); });
     }
+    // Said once for the player: its loops and replays play the same frames.
+    if (const std::string warning = player->_file->warning(); !warning.empty()) {
+        platformLog("MusicPlayer: %s: %s", path.c_str(), warning.c_str());
+    }
     return player;
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "host/audio/Mp3Decoder.h"
@@ -52,6 +53,27 @@ bool isMpegAudio(int descriptor, const std::string& path) {
     return true;
 }
 
+std::string unplayedSampleRate(int64_t rate) {
+    return "a sample rate of " + std::to_string(rate) + " Hz; " +
+           std::to_string(SoundFile::kLowestSampleRate) + " to " +
+           std::to_string(SoundFile::kHighestSampleRate) + " Hz are played";
+}
+
+// libsndfile refuses a header whose sample rate is 0 (or, read from 32
+// unsigned bits, past 2^31) as an "incomplete SF_INFO" only; the rate it read
+// is in the summary that ends the log it keeps of the failed open.
+std::string whyNotOpened() {
+    std::string reason = sf_strerror(nullptr);
+    char log[4096] = {};
+    sf_command(nullptr, SFC_GET_LOG_INFO, log, sizeof log);
+    const char* summary = std::strstr(log, "\n Sample rate :");
+    long long rate = 0;
+    if (summary != nullptr && std::sscanf(summary, " Sample rate : %lld", &rate) == 1 && rate < 1) {
+        reason = unplayedSampleRate(static_cast<uint32_t>(rate));
+    }
+    return reason;
+}
+
 short sixteenBitsOf(float sample) {
     if (std::isnan(sample)) {
         return 0;
@@ -77,7 +99,7 @@ SoundFile::SoundFile(const std::string& path, std::string* error) {
     }
     _file = sf_open_fd(_descriptor, SFM_READ, &_info, SF_FALSE);
     if (_file == nullptr) {
-        *error = sf_strerror(nullptr);
+        *error = whyNotOpened();
     }
 }
 
@@ -112,9 +134,7 @@ bool SoundFile::hasPlayableLayout(std::string* error) const {
         return false;
     }
     if (_info.samplerate < kLowestSampleRate || _info.samplerate > kHighestSampleRate) {
-        *error = "a sample rate of " + std::to_string(_info.samplerate) + " Hz; " +
-                 std::to_string(kLowestSampleRate) + " to " + std::to_string(kHighestSampleRate) +
-                 " Hz are played";
+        *error = unplayedSampleRate(_info.samplerate);
         return false;
     }
     if (_info.frames <= 0) {
@@ -122,6 +142,15 @@ bool SoundFile::hasPlayableLayout(std::string* error) const {
         return false;
     }
     return true;
+}
+
+std::string SoundFile::warning() const {
+    if (_mp3 == nullptr || !_mp3->endsInsideAFrame()) {
+        return "";
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(_info.frames) / _info.samplerate);
+    return std::string("cut short: it ends inside a frame; its whole frames, ") + seconds + " s, are played";
 }
 
 int64_t SoundFile::readFrames(short* samples, int64_t frames, std::string* error) {

@@ -39,6 +39,9 @@ public:
     // a sample rate that is played and at least one frame. When not, `error`
     // says why.
     bool hasPlayableLayout(std::string* error) const;
+    // What is wrong with a file that plays all the same, for the log; empty
+    // when nothing is. An MP3 cut inside a frame plays its whole frames.
+    std::string warning() const;
 
     // Up to `frames` frames, interleaved, as signed 16 bits (floating-point
     // samples scaled from -1..1, as a converter to integers does); fewer at

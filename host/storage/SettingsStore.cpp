@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "host/log/Log.h"
+#include "host/storage/AtomicFile.h"
 #include "host/storage/Folders.h"
 #include "host/storage/PreferredLanguages.h"
 #include "host/storage/RegularFile.h"
@@ -177,6 +178,7 @@ void SettingsStore::set(const std::string& key, PlistObject value) {
 }
 
 void SettingsStore::load() {
+    removeUnfinishedWrites(_path);
     std::string contents;
     std::string problem;
     switch (readRegularFile(_path, kAnyFileSize, &contents, &problem)) {

@@ -72,6 +72,7 @@ void DesktopNotifications::show(const LocalNotification& notification) {
 }
 
 void DesktopNotifications::load() {
+    removeUnfinishedWrites(_path);
     std::string contents;
     std::string problem;
     const FileRead read = readRegularFile(_path, kMaxScheduleBytes, &contents, &problem);

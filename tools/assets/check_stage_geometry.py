@@ -10,6 +10,8 @@
   toilet queue tall enough to be sent back to its end, the detective stage's panels fitting the
   narrow screen, the robot's head on the screen, the young man's sprite tall enough to hold the
   snot bubble.
+- The snot bubble hung on the sleeping young man sits on his face: on his skin, and on no face of
+  the passengers beside him, nor under the one drawn after him.
 
 Stage points are the positions the stages give their sprites (origin at the bottom left of a
 1136 x 640 screen); picture pixels have their origin at the top left.
@@ -24,7 +26,7 @@ from PIL import Image
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from assetgen import manifest  # noqa: E402
+from assetgen import manifest, palette  # noqa: E402
 
 W, H = 1136, 640
 TRAIN_DEPARTURE_LIMIT = 2276  # the second car stops at x -1706; it must pass -568 - iw/2
@@ -41,6 +43,14 @@ FOCUS_LINES = ("concentration1.png", "concentration2.png", "concentration3.png")
 SPEED_LINES = ("speed1.png", "speed2.png", "speed3.png")
 MOST_SPEED_LINE_COVER = 0.3
 MOST_FOCUS_LINE_COVER_ON_ROBOT = 0.01
+SLEEPER = "train_young_sleep.png"
+SLEEPER_NEIGHBOURS = ("train_gge.png", "train_bba.png")
+SNOT_BUBBLE = "hanachochin.png"
+SNOT_BUBBLE_AT = (6, 270)  # its centre in the sleeper's sprite, from the sprite's bottom left
+SEAT_STEP = (95, -15)  # from one seat to the next on its right, in stage points
+LEAST_SNOT_BUBBLE_ON_HIS_FACE = 0.4
+MOST_SNOT_BUBBLE_ON_A_NEIGHBOUR = 0.02
+SKIN_TOLERANCE = 12
 
 
 def parse_arguments():
@@ -57,6 +67,10 @@ class Pictures:
 
     def size(self, name):
         return self.entries[name].dimensions
+
+    def rgba(self, name):
+        with Image.open(os.path.join(self.folder, name)) as picture:
+            return picture.convert("RGBA")
 
     def alpha(self, name):
         if name not in self._alpha:
@@ -139,10 +153,56 @@ def size_problems(pictures):
     return problems
 
 
+def is_skin(pixel):
+    return pixel[3] > 0 and any(all(abs(pixel[i] - round(skin[i] * 255)) <= SKIN_TOLERANCE for i in range(3))
+                                for skin in palette.SKINS)
+
+
+def pixel_at(picture, x, y):
+    """The picture's RGBA pixel, transparent outside it."""
+    inside = 0 <= x < picture.width and 0 <= y < picture.height
+    return picture.getpixel((x, y)) if inside else (0, 0, 0, 0)
+
+
+def hung_bubble_points(pictures):
+    """The sleeper's pixels under the snot bubble's shown ones, the bubble hung at SNOT_BUBBLE_AT."""
+    bubble = pictures.rgba(SNOT_BUBBLE)
+    left = round(SNOT_BUBBLE_AT[0] - bubble.width / 2)
+    top = round(pictures.size(SLEEPER)[1] - SNOT_BUBBLE_AT[1] - bubble.height / 2)
+    return [(left + x, top + y) for x in range(bubble.width) for y in range(bubble.height)
+            if bubble.getpixel((x, y))[3] > 0]
+
+
+def snot_bubble_problems(pictures):
+    """Where the bubble falls with each kind of passenger on the seats beside the sleeper: the one
+    on his left is drawn before him and shows where he does not; the one on his right is drawn
+    after him, over the bubble."""
+    points = hung_bubble_points(pictures)
+    sleeper = pictures.rgba(SLEEPER)
+    dx, dy = SEAT_STEP[0], -SEAT_STEP[1]
+    problems = []
+    on_face = sum(is_skin(pixel_at(sleeper, x, y)) for x, y in points) / len(points)
+    if on_face < LEAST_SNOT_BUBBLE_ON_HIS_FACE:
+        problems.append(f"{SNOT_BUBBLE}: {on_face:.0%} of it on {SLEEPER}'s face, at least "
+                        f"{LEAST_SNOT_BUBBLE_ON_HIS_FACE:.0%}")
+    for name in SLEEPER_NEIGHBOURS:
+        neighbour = pictures.rgba(name)
+        on_left_face = sum(pixel_at(sleeper, x, y)[3] == 0 and is_skin(pixel_at(neighbour, x + dx, y + dy))
+                           for x, y in points) / len(points)
+        under_right = sum(pixel_at(neighbour, x - dx, y - dy)[3] > 0 for x, y in points) / len(points)
+        if on_left_face > MOST_SNOT_BUBBLE_ON_A_NEIGHBOUR:
+            problems.append(f"{SNOT_BUBBLE}: {on_left_face:.0%} of it on the face of {name} on the seat "
+                            "to the sleeper's left")
+        if under_right > MOST_SNOT_BUBBLE_ON_A_NEIGHBOUR:
+            problems.append(f"{SNOT_BUBBLE}: {under_right:.0%} of it under {name} on the seat to the "
+                            "sleeper's right")
+    return problems
+
+
 def main():
     args = parse_arguments()
     pictures = Pictures(args.resources, manifest.load())
-    problems = size_problems(pictures) + see_through_problems(pictures)
+    problems = size_problems(pictures) + see_through_problems(pictures) + snot_bubble_problems(pictures)
     for problem in problems:
         print(f"error: {problem}")
     print(f"checked the stage pictures in {args.resources}: {len(problems)} problems")

@@ -35,6 +35,9 @@ bool loadWith(AudioFileReading read, const std::string& path, OpenALAudioData* d
         host::platformLog("TASoundEngine: cannot load %s: %s", path.c_str(), error.c_str());
         return false;
     }
+    if (!audio.warning.empty()) {
+        host::platformLog("TASoundEngine: %s: %s", path.c_str(), audio.warning.c_str());
+    }
     data->format = formatOf(audio);
     data->frequency = audio.sampleRate;
     data->bytes = std::move(audio.bytes);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -57,6 +58,15 @@ void writeBytes(const std::string& path, const std::string& bytes) {
 std::string readBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The WAV file with its format chunk's sample rate replaced; libsndfile
+// writes that chunk first, so the rate is at byte 24.
+std::string withWaveSampleRate(std::string wave, uint32_t rate) {
+    for (size_t index = 0; index < 4; ++index) {
+        wave[24 + index] = static_cast<char>(rate >> (8 * index));
+    }
+    return wave;
 }
 
 // The 80-bit extended float an AIFF header gives its sample rate in.
@@ -164,6 +174,11 @@ TEST_F(AudioFileReaderTest, FilesThatCannotBePlayedAreRefusedWithTheReason) {
     }
     std::filesystem::resize_file(huge, (200u << 20) + 44);
     ASSERT_EQ(mkfifo((folder + "/fifo.wav").c_str(), 0600), 0);
+    const std::string wave = readBytes(tone("tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1));
+    const std::string rateless = folder + "/rate-0.wav";
+    writeBytes(rateless, withWaveSampleRate(wave, 0));
+    const std::string beyondInt = folder + "/rate-max.wav";
+    writeBytes(beyondInt, withWaveSampleRate(wave, UINT32_MAX));
 
     const struct {
         const char* name;
@@ -183,6 +198,12 @@ TEST_F(AudioFileReaderTest, FilesThatCannotBePlayedAreRefusedWithTheReason) {
          "not little-endian"},
         {"floating point, raw", tone("float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1), host::readPcmAudioFile,
          "not linear PCM of unsigned 8 or signed 16 bits"},
+        {"a rate of 0", rateless, host::readConvertedAudioFile,
+         "a sample rate of 0 Hz; 1000 to 192000 Hz are played"},
+        {"a rate of 0, raw", rateless, host::readPcmAudioFile,
+         "a sample rate of 0 Hz; 1000 to 192000 Hz are played"},
+        {"a rate past 2^31", beyondInt, host::readConvertedAudioFile,
+         "a sample rate of 4294967295 Hz; 1000 to 192000 Hz are played"},
         {"too big", huge, host::readConvertedAudioFile, "more than 64 MiB of sound"},
         {"too big, raw", huge, host::readPcmAudioFile, "more than 64 MiB of sound"},
         {"missing", folder + "/gone.wav", host::readPcmAudioFile, "No such file or directory"},
@@ -282,6 +303,48 @@ TEST_F(AudioFileReaderTest, MpegAudioIsToldByItsContentAndReadToItsExactLength) 
     std::string error;
     EXPECT_FALSE(host::readPcmAudioFile(folder + "/mp3-named.wav", &raw, &error));
     EXPECT_EQ(error, "not linear PCM of unsigned 8 or signed 16 bits");
+}
+
+// An MP3 cut inside a frame gives its whole frames and says it was cut
+// short; what may follow the last frame of a whole one (padding, a tag) ends
+// its sound without a word.
+TEST_F(AudioFileReaderTest, AnMp3CutInsideAFrameGivesItsWholeFramesAndSaysSo) {
+    const std::string mp3 = readBytes(tone("tone.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 1, 1.0));
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool cut;
+        double seconds;
+    } files[] = {
+        {"whole.mp3", mp3, false, 1.0},
+        {"padded.mp3", mp3 + std::string(3000, '\0'), false, 1.0},
+        {"tagged.mp3", mp3 + "TAG" + std::string(125, ' '), false, 1.0},
+        {"last-byte-gone.mp3", mp3.substr(0, mp3.size() - 1), true, 1.0},
+        {"two-thirds.mp3", mp3.substr(0, mp3.size() * 2 / 3), true, 0.67},
+        {"cut-in-a-header.mp3", mp3 + mp3.substr(0, 2), true, 1.0},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        writeBytes(folder + "/" + file.name, file.bytes);
+        DecodedAudio audio;
+        std::string error;
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(host::readConvertedAudioFile(folder + "/" + file.name, &audio, &error)) << error;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        const double seconds = static_cast<double>(audio.bytes.size()) / 2 / audio.sampleRate;
+        if (file.cut) {
+            char expected[96];
+            std::snprintf(expected, sizeof expected,
+                          "cut short: it ends inside a frame; its whole frames, %.2f s, are played", seconds);
+            EXPECT_EQ(audio.warning, expected);
+        } else {
+            EXPECT_EQ(audio.warning, "");
+        }
+        // Give or take a frame, and the encoder's delay libmpg123 no longer
+        // trims once the length its header gives is wrong.
+        EXPECT_NEAR(seconds, file.seconds, 0.1);
+        EXPECT_GT(loudestSample(audio), 16383 - 1500);
+    }
 }
 
 // What is wrong with an MP3 is said in the reason, and libmpg123 itself

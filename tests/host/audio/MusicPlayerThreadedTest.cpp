@@ -6,7 +6,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -371,6 +374,31 @@ TEST_F(MusicPlayerOnTheGameClockThreadedTest, AShortTrackLoopsAsOftenAsItIsTold)
         EXPECT_NEAR(heardSeconds() - heardBefore, c.heard, 0.041);
         EXPECT_EQ(delegate.news.size(), c.finishes);
     }
+}
+
+// An MP3 cut inside a frame is said to be cut short once, as its player is
+// made, however often its whole frames then loop.
+TEST_F(MusicPlayerOnTheGameClockThreadedTest, AnMp3CutInsideAFrameIsSaidOnceAndItsWholeFramesLoop) {
+    std::ifstream whole(tone("whole.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 1.0), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    const std::string cut = folder + "/cut.mp3";
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+
+    ::testing::internal::CaptureStderr();
+    load(cut);
+    player->setNumberOfLoops(-1);
+    player->play();
+    runRefreshes(3 * 60);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    const double seconds = player->duration();
+    EXPECT_NEAR(seconds, 0.5, 0.1);
+    char length[16];
+    std::snprintf(length, sizeof length, "%.2f", seconds);
+    EXPECT_EQ(said, "MusicPlayer: " + cut + ": cut short: it ends inside a frame; its whole frames, " +
+                        length + " s, are played\n");
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_GT(heardSeconds(), 2.5);
 }
 
 // The position read after a seek is the one sought, paused or stopped, and

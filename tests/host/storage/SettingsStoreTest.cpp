@@ -1,11 +1,14 @@
 #include "host/storage/SettingsStore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -40,6 +43,19 @@ protected:
             }
         }
         return found;
+    }
+
+    // The names of everything beside the settings file, sorted.
+    std::vector<std::string> neighbours() const {
+        std::vector<std::string> names;
+        const std::filesystem::path folder = std::filesystem::path(settingsFile()).parent_path();
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().filename() != "defaults.plist") {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
 };
 
@@ -243,10 +259,66 @@ TEST_F(SettingsStoreTest, ACrashDuringAWriteLeavesTheOldValues) {
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
 
     EXPECT_EQ(readFile(settingsFile()), before);
+    // Its temporary file is left behind, until the next launch.
+    const std::vector<std::string> leftovers = neighbours();
+    ASSERT_EQ(leftovers.size(), 1u);
+    EXPECT_EQ(leftovers[0].rfind("defaults.plist.", 0), 0u);
+    EXPECT_EQ(leftovers[0].size(), std::string("defaults.plist.XXXXXX").size());
     SettingsStore restarted(settingsFile());
+    EXPECT_TRUE(neighbours().empty());
     EXPECT_EQ(restarted.boolForKey("sound"), std::optional<bool>(true));
     EXPECT_EQ(restarted.integerForKey("review_count"), std::optional<int64_t>(4));
     EXPECT_FALSE(restarted.hasObjectForKey("padding_0"));
+}
+
+// At launch only what a write of the settings killed on its way can have left
+// goes: a regular file named as its temporary files are, which no running
+// write holds. Files merely named alike, set-aside files, links, folders,
+// pipes and the file another instance is writing stay.
+TEST_F(SettingsStoreTest, TheLaunchRemovesTheTemporaryFilesOfUnfinishedWritesAndNothingElse) {
+    {
+        SettingsStore store(settingsFile());
+        store.setBool("sound", false);
+        ASSERT_TRUE(store.synchronize());
+    }
+    const std::string folder = std::filesystem::path(settingsFile()).parent_path().string() + "/";
+    const std::vector<std::string> abandoned = {"defaults.plist.DJmR96", "defaults.plist.000000",
+                                                "defaults.plist.zzzzzz"};
+    for (const std::string& name : abandoned) {
+        writeFile(folder + name, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist");
+    }
+    std::vector<std::string> kept = {"defaults.plist.damaged-20240101-000000",
+                                     "defaults.plist.DJmR9",
+                                     "defaults.plist.DJmR96x",
+                                     "defaults.plist.DJ-R96",
+                                     "defaults.plist.DJ R96",
+                                     "defaults.plistxDJmR96",
+                                     "defaults.plist..JmR96",
+                                     "defaults.plist.DJmR\u00e9",
+                                     "Defaults.plist.DJmR96",
+                                     "reminders.plist.DJmR96"};
+    for (const std::string& name : kept) {
+        writeFile(folder + name, "kept");
+    }
+    const std::string outside = writeFile(root() + "/elsewhere.txt", "kept");
+    std::filesystem::create_symlink(outside, folder + "defaults.plist.Link01");
+    std::filesystem::create_directory(folder + "defaults.plist.Fldr01");
+    ASSERT_EQ(mkfifo((folder + "defaults.plist.Pipe01").c_str(), 0600), 0);
+    // Another instance's write in progress holds its file locked.
+    writeFile(folder + "defaults.plist.Busy01", "<?xml");
+    const int busy = open((folder + "defaults.plist.Busy01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(busy, 0);
+    ASSERT_EQ(flock(busy, LOCK_EX), 0);
+
+    SettingsStore launched(settingsFile());
+    close(busy);
+
+    kept.insert(kept.end(), {"defaults.plist.Link01", "defaults.plist.Fldr01", "defaults.plist.Pipe01",
+                             "defaults.plist.Busy01"});
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(neighbours(), kept);
+    EXPECT_EQ(readFile(outside), "kept");
+    EXPECT_EQ(launched.boolForKey("sound"), std::optional<bool>(false));
 }
 
 }  // namespace

@@ -113,6 +113,18 @@ TEST_F(DesktopNotificationsTest, AFifoWhereTheScheduleShouldBeIsRefusedWithoutWa
     EXPECT_TRUE(desktop.pending().empty());
 }
 
+// A write of the schedule killed on its way left its temporary file; the
+// next start removes it, and the rest stays.
+TEST_F(DesktopNotificationsTest, TheTemporaryFileOfAnUnfinishedWriteIsRemovedAtTheStart) {
+    notifications().setBadgeNumber(2);
+    std::ofstream(path + ".a1B2c3") << "<?xml";
+    std::ofstream(path + ".damaged") << "kept";
+
+    EXPECT_EQ(notifications().badgeNumber(), 2);
+    EXPECT_FALSE(std::filesystem::exists(path + ".a1B2c3"));
+    EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
+}
+
 struct DamageCase {
     const char* name;
     const char* reminder;

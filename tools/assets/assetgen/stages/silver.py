@@ -2,8 +2,10 @@
 elderly woman comes to stand before him he pretends to sleep.
 
 The seats step 95 right and 15 down, so the car is drawn slanting down to the right, seen from
-the aisle. The passengers sit facing left, the way the woman arrives; the stage hangs the snot
-bubble on the young man's sprite at (6, 270), right at the nose of his drooping head.
+the aisle. The passengers sit facing left, the way the woman arrives. The stage hangs the snot
+bubble on the young man's sprite at (6, 270): 6 from its left edge, where his left-hand
+neighbour's face is. So the sleeper nods forward over the back of that neighbour's head, and the
+bubble, drawn off its picture's centre, swells from his nose over his own face.
 """
 
 import dataclasses
@@ -21,7 +23,9 @@ PASSENGER_SIZE = (140, 300)
 SEATED_HEIGHT = 330
 SEATED_HIP = (100, 213)  # in the passenger picture
 SEATED = Pose(arm_back=(8, 75), arm_front=(12, 80), leg_back=(78, 8), leg_front=(82, 4))
-SLEEP_LEAN = 12
+SLEEP_LEAN = 17
+BUBBLE_AT = (6, 270)  # the bubble's centre in the young man's sprite, from its bottom left
+BUBBLE_RADIUS = 18
 
 YOUNG = Look(skin=palette.SKIN_MEDIUM, hair=palette.HAIR_BROWN, hair_style="spiky", top=palette.YELLOW,
              bottom=palette.BLUE, shoes=palette.RED, mood="smug")
@@ -72,6 +76,17 @@ def _head_centre(hip_x, hip_y, lean):
     return hip_x - reach * math.sin(a), hip_y - reach * math.cos(a)
 
 
+def _sleeper_nose():
+    """Where the sleeper's nose is, in his picture: the front of his face, a little below his eyes,
+    turned with his lean."""
+    head_x, head_y = _head_centre(*SEATED_HIP, SLEEP_LEAN)
+    r = figures.HEAD_RADIUS * SEATED_HEIGHT
+    forward, down = r, 0.25 * r
+    a = math.radians(SLEEP_LEAN)
+    return (head_x - (forward * math.cos(a) - down * math.sin(a)),
+            head_y + forward * math.sin(a) + down * math.cos(a))
+
+
 def standing_woman(canvas):
     """An elderly woman bent over her cane, walking left."""
     h = 290
@@ -83,17 +98,21 @@ def standing_woman(canvas):
 
 
 def snot_bubble(canvas):
-    """A sleeper's bubble; its stalk in the lower right corner meets the nose."""
-    w, h = canvas.width, canvas.height
-    r = w * 0.36
-    cx, cy = w * 0.42, h * 0.42
-    canvas.polygon([(cx + r * 0.5, cy + r * 0.7), (w - 5, h - 5), (cx + r * 0.85, cy + r * 0.3)])
-    canvas.fill(palette.lighter(palette.PHONE_GLOW, 0.2), width=2, alpha=0.9)
+    """A sleeper's bubble, drawn where his nose is once the picture's centre is hung at BUBBLE_AT:
+    it swells from his nose over the front of his face, short of his neighbour's face."""
+    nose_x, nose_y = _sleeper_nose()
+    # From his picture's pixels to this one's, whose centre hangs at BUBBLE_AT (counted from his
+    # picture's bottom left).
+    dx = canvas.width / 2 - BUBBLE_AT[0]
+    dy = canvas.height / 2 - (PASSENGER_SIZE[1] - BUBBLE_AT[1])
+    nx, ny = nose_x + dx, nose_y + dy
+    r = BUBBLE_RADIUS
+    cx, cy = nx + r * 0.65, ny - r * 0.35
     canvas.circle(cx, cy, r)
     canvas.fill(palette.lighter(palette.PHONE_GLOW, 0.2), width=2.5, alpha=0.85)
     canvas.ctx.new_path()
-    canvas.ctx.arc(cx, cy, r * 0.65, math.pi * 1.1, math.pi * 1.45)
-    canvas.stroke(WHITE, 4)
+    canvas.ctx.arc(cx, cy, r * 0.62, math.pi * 1.1, math.pi * 1.45)
+    canvas.stroke(WHITE, 3)
 
 
 # The car ---------------------------------------------------------------------------------------
@@ -257,7 +276,7 @@ def mock():
         m.place(name, *_seat_point(seat))
     x, y = _seat_point(MOCK_SEAT)
     pw, ph = PASSENGER_SIZE
-    m.place("hanachochin.png", x - pw / 2 + 6, y - ph / 2 + 270)
+    m.place("hanachochin.png", x - pw / 2 + BUBBLE_AT[0], y - ph / 2 + BUBBLE_AT[1])
     m.place("train_bba_standing.png", x - 100, y - 100, flip=True)
     return m
 
