@@ -15,7 +15,7 @@ namespace {
 
 // ALSA's error handler and its setter, as alsa/error.h declares them. The
 // library is reached at run time, as OpenAL Soft reaches it, so the program
-// neither needs ALSA to build nor loads it where it is missing.
+// needs no ALSA to build and runs where ALSA is missing.
 using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error,
                                   const char* format, ...);
 using SetAlsaErrorHandler = int (*)(AlsaErrorHandler handler);

@@ -32,9 +32,9 @@ void quietOpenALSoft() {
 }
 
 // The program's own mixing needs none of OpenAL Soft's outputs. Left to
-// itself, OpenAL Soft would start each of them at its first call: the
-// PulseAudio client library connects to the desktop's sound server from a
-// thread of its own, and so on.
+// itself, OpenAL Soft would start each of them at its first call, its
+// PulseAudio output among them, which connects to the desktop's sound server
+// and starts a thread whose client library draws rand().
 bool mixOurselves(SoundPace pace, std::unique_ptr<WaveFileWriter> capture, std::string* error) {
     setDrivers(kNoBackend);
     std::unique_ptr<LoopbackMixer> mixer = LoopbackMixer::create(pace, std::move(capture), error);
