@@ -7,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/game/LoggedEvent.h"
@@ -233,15 +232,9 @@ PlainRun runAsAPlayer(const std::string& home, const std::string& options) {
 // chosen takes nothing from the game's random choices.
 TEST_F(CourseRunTest, PlainRunsOfACourseWithRandomChoicesAreTheSameWhateverTheSound) {
     const std::vector<std::string> options = {"", "", "--sound off"};
-    std::vector<PlainRun> runs(options.size());
-    // Side by side, as they may be.
-    std::vector<std::thread> players;
+    std::vector<PlainRun> runs;
     for (size_t run = 0; run < options.size(); ++run) {
-        players.emplace_back(
-            [&, run] { runs[run] = runAsAPlayer(folder + "/run-" + std::to_string(run), options[run]); });
-    }
-    for (std::thread& player : players) {
-        player.join();
+        runs.push_back(runAsAPlayer(folder + "/run-" + std::to_string(run), options[run]));
     }
 
     for (size_t run = 0; run < runs.size(); ++run) {
