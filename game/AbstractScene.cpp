@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "game/AppDelegate.h"
 #include "game/Chara.h"
 #include "game/NativeBridge.h"
+#include "game/Randomness.h"
 #include "game/Scoring.h"
 #include "host/app/Platform.h"
 #include "host/log/EventLog.h"
@@ -179,7 +179,8 @@ bool AbstractScene::addBar() {
 void AbstractScene::addBanner(tessera::Node* bar) {
     tessera::MenuItemImage* banner = nullptr;
     if (_bannerFlag) {
-        const std::string image = "common_banner_" + std::to_string(std::rand() % kOfferWallBanners) + ".png";
+        const std::string image =
+            "common_banner_" + std::to_string(randomNumber() % kOfferWallBanners) + ".png";
         banner = tessera::MenuItemImage::create(image, image, [](tessera::Ref*) { onOfferWallBanner(); });
     } else {
         banner = tessera::MenuItemImage::create("common_banner_play.png", "common_banner_play.png",
@@ -322,7 +323,7 @@ void AbstractScene::finishOnLongTimePassed(float) {
 void AbstractScene::showRank() {
     std::string name = rankLetter(_gradeIndex);
     if (_gradeIndex != kGradeIndexE) {
-        name += std::to_string(std::rand() % 2 + 1);
+        name += std::to_string(randomNumber() % 2 + 1);
     }
     tessera::Sprite* picture = tessera::Sprite::create(name + ".png");
     if (picture == nullptr) {

@@ -1,9 +1,9 @@
 #include "game/ApiCenter.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "game/AppDelegate.h"
+#include "game/Randomness.h"
 #include "game/VersionAnswer.h"
 #include "host/app/Platform.h"
 #include "tessera/foundation/Log.h"
@@ -56,7 +56,7 @@ const char* ApiCenter::buildUrl(const char* method) {
     const std::string address = serverAddress();
     return tessera::__String::createWithFormat("%s%s%s?platform=%s&v=%d&tag=%s&cache=%d", address.c_str(),
                                                kApiPath, method, kPlatformName, kApiVersion, kAppTag,
-                                               std::rand() % kCacheNumbers)
+                                               randomNumber() % kCacheNumbers)
         ->getCString();
 }
 

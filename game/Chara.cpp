@@ -1,7 +1,5 @@
 #include "game/Chara.h"
 
-#include <cstdlib>
-
 #include "game/AppDelegate.h"
 #include "game/Randomness.h"
 #include "host/log/EventLog.h"
@@ -100,7 +98,7 @@ void Chara::buttobi() {
     _sprite->stopAllActions();
     AppDelegate::playEffect("b");
 
-    const int drawn = std::rand();
+    const int drawn = randomNumber();
     reseedRandomWithCurrentTime();
     const tessera::Size winSize = tessera::Director::getInstance()->getWinSize();
     const tessera::Vec2 aboveTheScreen(static_cast<float>(drawn % static_cast<int>(winSize.width)),

@@ -1,20 +1,20 @@
 #include "game/Randomness.h"
 
-#include <cstdlib>
-
-#include "host/clock/Clock.h"
+#include "tessera/foundation/RandomGenerator.h"
 
 void reseedRandomWithCurrentTime() {
-    host::TimeValue now;
-    host::currentClock().now(now);
-    std::srand(static_cast<unsigned int>(now.seconds));
+    tessera::RandomGenerator::shared().reseedWithCurrentTime();
+}
+
+int randomNumber() {
+    return tessera::RandomGenerator::shared().draw();
 }
 
 double randomFraction() {
-    return std::rand() / (static_cast<double>(RAND_MAX) + 1.0);
+    return randomNumber() / (static_cast<double>(tessera::RandomGenerator::kLargestValue) + 1.0);
 }
 
 double randomPauseSeconds(int wholeSecondChoices) {
     const double fraction = randomFraction();
-    return fraction + std::rand() % wholeSecondChoices;
+    return fraction + randomNumber() % wholeSecondChoices;
 }

@@ -1,7 +1,6 @@
 #include "game/ResultScene.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "game/AppDelegate.h"
 #include "game/Buttons.h"
@@ -141,7 +140,7 @@ std::string ResultScene::gradePictureName() const {
 }
 
 void ResultScene::showResult() {
-    _pictureVariant = _appDelegate->grade == 0 ? 0 : std::rand() % kPictureVariants;
+    _pictureVariant = _appDelegate->grade == 0 ? 0 : randomNumber() % kPictureVariants;
     tessera::Node* page = tessera::Node::create();
     page->setTag(kTagResultPage);
 
@@ -301,7 +300,7 @@ void ResultScene::onClickHome(tessera::Ref*) {
 }
 
 tessera::Sprite* ResultScene::addDepartingChara() {
-    const std::string frame = "back_chara_" + std::to_string(std::rand() % kDepartingCharas) + "_";
+    const std::string frame = "back_chara_" + std::to_string(randomNumber() % kDepartingCharas) + "_";
     tessera::Sprite* traveller = tessera::Sprite::create(frame + "0.png");
     if (traveller == nullptr) {
         return nullptr;

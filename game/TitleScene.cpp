@@ -1,7 +1,6 @@
 #include "game/TitleScene.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "game/AppDelegate.h"
@@ -438,7 +437,7 @@ void TitleScene::onClickLevel(tessera::Ref* sender) {
     _appDelegate->level = static_cast<tessera::Node*>(sender)->getTag();
     _appDelegate->stageIndex = 0;
 
-    const int chara = std::rand() % kDepartingCharas;
+    const int chara = randomNumber() % kDepartingCharas;
     const std::string frame = "back_chara_" + std::to_string(chara) + "_";
     if (tessera::Sprite* traveller = tessera::Sprite::create(frame + "0.png")) {
         traveller->setPosition(_winSize.width / 2, _winSize.height / 2 + kCharaRise);

@@ -1,10 +1,10 @@
 #include "game/stages/AppReviewScene.h"
 
-#include <cstdlib>
 #include <string>
 #include <utility>
 
 #include "game/Chara.h"
+#include "game/Randomness.h"
 #include "tessera/2d/CallFunc.h"
 #include "tessera/2d/DelayTime.h"
 #include "tessera/2d/LayerColor.h"
@@ -91,7 +91,7 @@ void AppReviewScene::swapPhones() {
 void AppReviewScene::showComments() {
     int order[kComments] = {1, 2, 3, 4};
     for (int slot = 0; slot < kComments; ++slot) {
-        std::swap(order[slot], order[std::rand() % kComments]);
+        std::swap(order[slot], order[randomNumber() % kComments]);
     }
     for (int slot = 0; slot < kComments; ++slot) {
         slideInComment(slot, order[slot]);

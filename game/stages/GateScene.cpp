@@ -1,7 +1,5 @@
 #include "game/stages/GateScene.h"
 
-#include <cstdlib>
-
 #include "game/Chara.h"
 #include "game/Randomness.h"
 #include "tessera/2d/CallFunc.h"
@@ -115,7 +113,7 @@ void GateScene::showGate(const char* picture) {
 
 void GateScene::choosePassenger() {
     showGate(kOpenGatePicture);
-    const bool watermelon = std::rand() % kPassengerKinds == 0;
+    const bool watermelon = randomNumber() % kPassengerKinds == 0;
     _passenger->getSprite()->setTexture(watermelon ? kWatermelonPicture : kTicketPicture);
     _passenger->setCulprit(watermelon);
     // Counted from the first watermelon, still off the screen, and never

@@ -1,6 +1,5 @@
 #include "game/stages/HeroScene.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "game/AppDelegate.h"
@@ -145,7 +144,7 @@ void HeroScene::onEnter() {
 
 void HeroScene::dropMonsters() {
     reseedRandomWithCurrentTime();
-    const int culpritIndex = std::rand() % kMonsterCount;
+    const int culpritIndex = randomNumber() % kMonsterCount;
     for (int index = 0; index < kMonsterCount; ++index) {
         Chara* monster = getMonster(index + 1);
         monster->setCulprit(index == culpritIndex);

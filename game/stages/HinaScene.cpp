@@ -86,7 +86,7 @@ bool HinaScene::addNestAndChicks() {
     if (addPicture(kNestBackPicture, nestBack, 0) == nullptr) {
         return false;
     }
-    const int intruder = std::rand() % _chickCount + 1;
+    const int intruder = randomNumber() % _chickCount + 1;
     for (int tag = 1; tag <= _chickCount; ++tag) {
         Chara* chick = tag == intruder ? Chara::create(kIntruderPicture, true) : Chara::create(kChickPicture);
         if (chick == nullptr) {

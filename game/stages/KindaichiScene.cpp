@@ -1,6 +1,5 @@
 #include "game/stages/KindaichiScene.h"
 
-#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -91,7 +90,7 @@ bool KindaichiScene::init() {
         _suspectOrder[entry] = entry + 1;
     }
     for (int entry = 0; entry < kPanels; ++entry) {
-        std::swap(_suspectOrder[entry], _suspectOrder[std::rand() % kPanels]);
+        std::swap(_suspectOrder[entry], _suspectOrder[randomNumber() % kPanels]);
     }
     if (!picturesLoad({kCrowdPicture, kDetectivePicture, kPointingDetectivePicture, kLinePicture,
                        "suspectedPerson1.png", "suspectedPerson2.png", "suspectedPerson3.png",

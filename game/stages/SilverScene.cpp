@@ -1,7 +1,5 @@
 #include "game/stages/SilverScene.h"
 
-#include <cstdlib>
-
 #include "game/Chara.h"
 #include "game/Randomness.h"
 #include "tessera/2d/CallFunc.h"
@@ -81,7 +79,7 @@ bool SilverScene::init() {
 }
 
 bool SilverScene::addPassengers() {
-    _youngSeat = std::rand() % (kSeats - 1) + 1;
+    _youngSeat = randomNumber() % (kSeats - 1) + 1;
     for (int seat = 0; seat < kSeats; ++seat) {
         const bool isYoungMan = seat == _youngSeat;
         Chara* passenger = isYoungMan                ? Chara::create(kYoungManPicture, true)
@@ -113,7 +111,7 @@ bool SilverScene::addStandingWoman() {
     _standingWoman->setTag(kStandingWomanTag);
     _standingWoman->setPosition(tessera::Vec2(_winSize.width / 2, _winSize.height / 2) + kWomanStartOffset);
     const double fraction = randomFraction();
-    const int wholeSeconds = std::rand() % kWalkWholeSecondChoices;
+    const int wholeSeconds = randomNumber() % kWalkWholeSecondChoices;
     const float walkSeconds = static_cast<float>(kShortestWalkSeconds + fraction + wholeSeconds);
     _standingWoman->runAction(tessera::Sequence::create(
         tessera::MoveTo::create(walkSeconds, _youngMan->getPosition() + kWomanStandOffset),

@@ -1,7 +1,5 @@
 #include "game/stages/SoccerScene.h"
 
-#include <cstdlib>
-
 #include "game/Chara.h"
 #include "game/Randomness.h"
 #include "tessera/2d/CallFunc.h"
@@ -94,10 +92,10 @@ void SoccerScene::onEnter() {
 }
 
 void SoccerScene::addBackRow() {
-    const int culpritIndex = std::rand() % kBackRow;
-    int keeperIndex = std::rand() % kBackRow;
+    const int culpritIndex = randomNumber() % kBackRow;
+    int keeperIndex = randomNumber() % kBackRow;
     while (keeperIndex == culpritIndex) {
-        keeperIndex = std::rand() % kBackRow;
+        keeperIndex = randomNumber() % kBackRow;
     }
     for (int index = 0; index < kBackRow; ++index) {
         Chara* player = index == culpritIndex  ? Chara::create(kCulpritPicture, true)

@@ -1,6 +1,5 @@
 #include "game/stages/TheatreScene.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "game/AppDelegate.h"
@@ -73,14 +72,14 @@ float rowX(const tessera::Size& window, double pictureWidth, int index, double s
 }
 
 float randomWaitSeconds() {
-    return static_cast<float>(std::rand() % kWaitChoices + kShortestWaitSeconds);
+    return static_cast<float>(randomNumber() % kWaitChoices + kShortestWaitSeconds);
 }
 
 // Another spectator than `other`.
 int32_t spectatorOtherThan(int32_t other) {
     int32_t drawn = 0;
     do {
-        drawn = std::rand() % kSpectators;
+        drawn = randomNumber() % kSpectators;
     } while (drawn == other);
     return drawn;
 }
@@ -140,7 +139,7 @@ bool TheatreScene::addFilm() {
 }
 
 void TheatreScene::chooseCulpritAndWhisperer() {
-    _culpritIndex = std::rand() % kSpectators;
+    _culpritIndex = randomNumber() % kSpectators;
     _whispererIndex = spectatorOtherThan(_culpritIndex);
 }
 
@@ -182,7 +181,7 @@ void TheatreScene::startTimers() {
 }
 
 void TheatreScene::changeMovieFrame(float) {
-    const std::string picture = "mov0" + std::to_string(std::rand() % kFilmPictures + 1) + ".png";
+    const std::string picture = "mov0" + std::to_string(randomNumber() % kFilmPictures + 1) + ".png";
     _filmBlinking->setTexture(picture);
     _filmSteady->setTexture(picture);
     reseedRandomWithCurrentTime();

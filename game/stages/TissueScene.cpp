@@ -1,9 +1,9 @@
 #include "game/stages/TissueScene.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include "game/Chara.h"
+#include "game/Randomness.h"
 #include "tessera/2d/CallFunc.h"
 #include "tessera/2d/DelayTime.h"
 #include "tessera/2d/MoveTo.h"
@@ -118,12 +118,12 @@ void TissueScene::nextGirl(Chara* girl) {
 
 void TissueScene::dressForPass(Chara* girl) {
     girl->setPosition(kPassStartX, girl->getPosition().y);
-    if (std::rand() % kRefusalChoices == kRefusalDraw) {
+    if (randomNumber() % kRefusalChoices == kRefusalDraw) {
         girl->getSprite()->setTexture(kRefusedGirlPicture);
         girl->setTag(kRefusedTag);
         return;
     }
-    girl->getSprite()->setTexture(std::rand() % 2 == 0 ? kFirstGirlPicture : kSecondGirlPicture);
+    girl->getSprite()->setTexture(randomNumber() % 2 == 0 ? kFirstGirlPicture : kSecondGirlPicture);
     girl->setTag(kServedTag);
 }
 

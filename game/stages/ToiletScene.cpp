@@ -1,7 +1,5 @@
 #include "game/stages/ToiletScene.h"
 
-#include <cstdlib>
-
 #include "game/Chara.h"
 #include "game/Randomness.h"
 #include "tessera/2d/CallFunc.h"
@@ -98,7 +96,7 @@ bool ToiletScene::init() {
     reseedRandomWithCurrentTime();
     // The timer runs once the stage has entered.
     scheduleOnce(TE_SCHEDULE_SELECTOR(ToiletScene::okanMove),
-                 static_cast<float>(std::rand() % kWaitChoices + kShortestWaitSeconds));
+                 static_cast<float>(randomNumber() % kWaitChoices + kShortestWaitSeconds));
     return true;
 }
 

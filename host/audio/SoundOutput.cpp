@@ -1,8 +1,10 @@
 #include "host/audio/SoundOutput.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 
+#include "host/audio/AlsaMessages.h"
 #include "host/audio/LoopbackMixer.h"
 #include "host/audio/WaveFileWriter.h"
 
@@ -13,12 +15,28 @@ namespace {
 constexpr const char* kWavePrefix = "wave:";
 // A name OpenAL Soft knows no backend by: with it, no device opens.
 constexpr const char* kNoBackend = "none";
+// OpenAL Soft's level that writes none of its own lines.
+constexpr const char* kNoLibraryLines = "0";
+
+std::atomic<bool> offChosen{false};
 
 void setDrivers(const char* drivers) {
     setenv("ALSOFT_DRIVERS", drivers, 1);
 }
 
+// OpenAL Soft writes its errors on standard error, such as the sound card it
+// could not open, where the game says in its own line that sound is off. A
+// level the user set still applies.
+void quietOpenALSoft() {
+    setenv("ALSOFT_LOGLEVEL", kNoLibraryLines, 0);
+}
+
+// The program's own mixing needs none of OpenAL Soft's outputs. Left to
+// itself, OpenAL Soft would start each of them at its first call, its
+// PulseAudio output among them, which connects to the desktop's sound server
+// and starts a thread whose client library draws rand().
 bool mixOurselves(SoundPace pace, std::unique_ptr<WaveFileWriter> capture, std::string* error) {
+    setDrivers(kNoBackend);
     std::unique_ptr<LoopbackMixer> mixer = LoopbackMixer::create(pace, std::move(capture), error);
     if (mixer == nullptr) {
         return false;
@@ -62,8 +80,11 @@ bool SoundOutput::parse(const std::string& text, SoundOutput* output, std::strin
 }
 
 bool useSoundOutput(const SoundOutput& output, SoundPace pace, std::string* error) {
+    quietOpenALSoft();
+    offChosen.store(output.kind == SoundOutput::Kind::Off);
     switch (output.kind) {
         case SoundOutput::Kind::System:
+            routeAlsaMessagesToDebugLog();
             return true;
         case SoundOutput::Kind::Null:
             if (pace == SoundPace::RealTime) {
@@ -78,6 +99,10 @@ bool useSoundOutput(const SoundOutput& output, SoundPace pace, std::string* erro
             return captureInto(output.waveFile, pace, error);
     }
     return true;
+}
+
+bool soundOutputIsOff() {
+    return offChosen.load();
 }
 
 }  // namespace host

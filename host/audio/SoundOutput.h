@@ -25,10 +25,15 @@ struct SoundOutput {
 };
 
 // Sets the output up: null and wave are mixed by the program itself (see
-// LoopbackMixer.h) at the given pace, except null in real time, which is
-// OpenAL Soft's own null output; system and off go to OpenAL Soft through
-// its environment. False, with the reason in `error`, when the output cannot
-// be had (the WAV file cannot be written).
+// LoopbackMixer.h) at the given pace, with none of OpenAL Soft's outputs
+// started, except null in real time, which is OpenAL Soft's own null output;
+// system and off go to OpenAL Soft through its environment. OpenAL Soft and
+// ALSA keep their own messages off standard error. False, with the reason in
+// `error`, when the output cannot be had (the WAV file cannot be written).
 bool useSoundOutput(const SoundOutput& output, SoundPace pace, std::string* error);
+
+// Whether the output set up is off: the player chose silence, so a sound
+// engine that opens no device has nothing to report.
+bool soundOutputIsOff();
 
 }  // namespace host

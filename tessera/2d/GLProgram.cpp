@@ -11,6 +11,7 @@
 #include "tessera/2d/GLStateCache.h"
 #include "tessera/foundation/Director.h"
 #include "tessera/foundation/Log.h"
+#include "tessera/foundation/RandomGenerator.h"
 #include "tessera/foundation/tmGLMatrixStacks.h"
 
 namespace tessera {
@@ -83,7 +84,7 @@ std::string programInfoLog(GLuint program) {
 }
 
 float random01() {
-    return static_cast<float>(std::rand()) / 2147483648.0f;
+    return static_cast<float>(RandomGenerator::shared().draw()) / 2147483648.0f;
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/clock/Clock.h"
 #include "tessera/2d/Node.h"
 #include "tessera/2d/Scene.h"
 #include "tessera/2d/TextureCache.h"
@@ -27,6 +26,7 @@
 #include "tessera/foundation/Director.h"
 #include "tessera/foundation/FileUtils.h"
 #include "tessera/foundation/Log.h"
+#include "tessera/foundation/RandomGenerator.h"
 #include "tessera/foundation/Vec2.h"
 
 namespace tessera {
@@ -646,10 +646,8 @@ void Console::performTouchPath(int fd, std::vector<Vec2> path) {
         }
         for (; next < path.size() && budget > 0; ++next, --budget) {
             if (next == 0) {
-                host::TimeValue now;
-                host::currentClock().now(now);
-                std::srand(static_cast<unsigned int>(now.seconds));
-                _touchID = std::rand();
+                RandomGenerator::shared().reseedWithCurrentTime();
+                _touchID = RandomGenerator::shared().draw();
             }
             const intptr_t id = _touchID;
             if (next == 0) {

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +16,7 @@
 #include "support/game/GameFixture.h"
 #include "support/host/TestPlatform.h"
 #include "support/network/LoopbackServer.h"
+#include "tessera/foundation/RandomGenerator.h"
 #include "tessera/network/HttpClient.h"
 
 namespace {
@@ -256,7 +256,7 @@ TEST_F(ApiCenterTest, TheUrlCarriesTheMethodAndACacheNumberBelowAThousand) {
     platform->setServerAddress("https://api.example.test/");
     const std::string start = std::string("https://api.example.test/") + kRequestPath;
     for (unsigned int seed = 0; seed < 20; ++seed) {
-        std::srand(seed);
+        tessera::RandomGenerator::shared().reseed(seed);
         for (int draw = 0; draw < 50; ++draw) {
             const std::string url = ApiCenter::getInstance()->buildUrl("getVersion");
             const int cache = cacheNumber(url, start);

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "support/game/GameFixture.h"
 #include "tessera/2d/Scene.h"
 #include "tessera/2d/Sprite.h"
+#include "tessera/foundation/RandomGenerator.h"
 
 namespace {
 
@@ -71,13 +71,13 @@ TEST_F(CharaTest, AKnockFliesTheSpriteOffTheTopSpinningReseedsTheRandomNumbersAn
     chara->setPosition(300.0f, 200.0f);
 
     chara->buttobi();
-    const int afterReseeding = std::rand();
+    const int afterReseeding = tessera::RandomGenerator::shared().draw();
     chara->buttobi();
 
     host::TimeValue now;
     host::currentClock().now(now);
-    std::srand(static_cast<unsigned int>(now.seconds));
-    EXPECT_EQ(afterReseeding, std::rand());
+    tessera::RandomGenerator reseeded(static_cast<unsigned int>(now.seconds));
+    EXPECT_EQ(afterReseeding, reseeded.draw());
     EXPECT_TRUE(chara->isKnocked());
     EXPECT_FALSE(chara->isDone());
     EXPECT_EQ(game.knockCount, 1);

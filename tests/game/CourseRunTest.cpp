@@ -205,6 +205,46 @@ TEST_F(CourseRunTest, AStageWithoutItsPicturesIsPassedOverWithAReport) {
     EXPECT_NE(afterTheCard[1], "TheatreScene");
 }
 
+// The second course left alone through its first stage, whose passers-by
+// are dressed at random, run as a player runs it: fresh folders, and none of
+// the settings the tests' environment makes (OpenAL Soft's null output,
+// Mesa's no-op driver), so that the sound libraries of the desktop load as
+// they do for a player. At 20 frames a second, to keep the run short. The
+// event log and what was printed.
+struct PlainRun {
+    std::string events;
+    std::string output;
+};
+
+PlainRun runAsAPlayer(const std::string& home, const std::string& options) {
+    std::filesystem::create_directories(home);
+    const std::string command =
+        "env -u ALSOFT_DRIVERS -u GALLIUM_NOOP XDG_CONFIG_HOME='" + home + "/config' XDG_DATA_HOME='" + home +
+        "/data' XDG_CACHE_HOME='" + home + "/cache' XDG_STATE_HOME='" + home +
+        "/state' '" TESSERA_GAME_PROGRAM "' --course 2 --frame-rate 20 --frames 260 " + options + " --log '" +
+        home + "/events.jsonl' >'" + home + "/output.txt' 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    return {contents(home + "/events.jsonl"), contents(home + "/output.txt")};
+}
+
+// A run on the fake clock is the same every time, to the byte, and the sound
+// chosen takes nothing from the game's random choices.
+TEST_F(CourseRunTest, PlainRunsOfACourseWithRandomChoicesAreTheSameWhateverTheSound) {
+    const std::vector<std::string> options = {"", "", "--sound off"};
+    std::vector<PlainRun> runs;
+    for (size_t run = 0; run < options.size(); ++run) {
+        runs.push_back(runAsAPlayer(folder + "/run-" + std::to_string(run), options[run]));
+    }
+
+    for (size_t run = 0; run < runs.size(); ++run) {
+        SCOPED_TRACE("run " + std::to_string(run) + " " + options[run]);
+        EXPECT_EQ(runs[run].events, runs[0].events);
+        EXPECT_EQ(runs[run].output, "");
+        EXPECT_NE(runs[run].events.find("\"event\":\"rank\""), std::string::npos) << "the stage did not end";
+    }
+}
+
 // A busy desktop's display, and an installation without the logo: the
 // second course, left alone, still ranks every stage D (the Train stage,
 // which ends as its car leaves, too) and comes to its grade unlocking nothing.

@@ -5,6 +5,7 @@
 
 #include "host/app/NotificationCenter.h"
 #include "host/audio/SoundDevice.h"
+#include "host/audio/SoundOutput.h"
 #include "host/log/PlatformLog.h"
 #include "tessera/audio/ios/OpenALSupport.h"
 #include "tessera/audio/ios/TAAsynchBufferLoader.h"
@@ -94,7 +95,7 @@ bool TASoundEngine::startOpenAL() {
         }
     }
     if (_context == nullptr) {
-        if (!s_toldSoundIsOff.exchange(true)) {
+        if (!host::soundOutputIsOff() && !s_toldSoundIsOff.exchange(true)) {
             host::platformLog("TASoundEngine: no sound output could be opened; sound is off");
         }
         return false;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "support/game/SceneQueries.h"
 #include "support/game/StageFixture.h"
 #include "tessera/2d/Sprite.h"
+#include "tessera/foundation/RandomGenerator.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ protected:
     // makes it.
     BusScene* enterBus(unsigned int seed = 1) {
         BusScene* stage = enterStage<BusScene>(kStageBus);
-        std::srand(seed);
+        tessera::RandomGenerator::shared().reseed(seed);
         return stage;
     }
 
@@ -47,9 +47,10 @@ protected:
 
     // The pause between the bubble hiding and the push that the seed gives.
     static double hesitationOf(unsigned int seed) {
-        std::srand(seed);
-        const double fraction = std::rand() / (static_cast<double>(RAND_MAX) + 1.0);
-        return fraction + std::rand() % 2;
+        tessera::RandomGenerator generator(seed);
+        const double fraction =
+            generator.draw() / (static_cast<double>(tessera::RandomGenerator::kLargestValue) + 1.0);
+        return fraction + generator.draw() % 2;
     }
 };
 
@@ -347,7 +348,7 @@ TEST_F(BusSceneTest, TheFirstCourseOpensWithTheBusCardAndGoesOnToTheTheatreCardA
               std::vector<std::string>({"playBackgroundMusic town.mp3 once"}));
 
     ASSERT_TRUE(runUntil([&] { return running<BusScene>() != nullptr; }, 400));
-    std::srand(9);
+    tessera::RandomGenerator::shared().reseed(9);
     entered = frame();
     EXPECT_EQ(game.stageIndex, 1);
     EXPECT_EQ(running<BusScene>()->getStage(), kStageBus);

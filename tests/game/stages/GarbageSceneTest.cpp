@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/Chara.h"
@@ -14,6 +16,7 @@
 #include "tessera/foundation/Director.h"
 #include "tessera/foundation/EventDispatcher.h"
 #include "tessera/foundation/EventListenerTouchOneByOne.h"
+#include "tessera/foundation/RandomGenerator.h"
 #include "tessera/foundation/Scheduler.h"
 
 namespace {
@@ -24,15 +27,16 @@ class GarbageSceneTest : public testing_support::StageFixture {
 protected:
     // A fresh stage whose woman pauses as the seed draws.
     GarbageScene* enterGarbage(unsigned int seed) {
-        std::srand(seed);
+        tessera::RandomGenerator::shared().reseed(seed);
         return enterStage<GarbageScene>(kStageGarbage);
     }
 
     // Her pause after walking in: a fraction and 0 to 2 whole seconds.
     static double pauseOf(unsigned int seed) {
-        std::srand(seed);
-        const double fraction = std::rand() / (static_cast<double>(RAND_MAX) + 1.0);
-        return fraction + std::rand() % 3;
+        tessera::RandomGenerator generator(seed);
+        const double fraction =
+            generator.draw() / (static_cast<double>(tessera::RandomGenerator::kLargestValue) + 1.0);
+        return fraction + generator.draw() % 3;
     }
 
     // The stage frame of the toss, the act counting from the frame after.
@@ -40,6 +44,28 @@ protected:
         EXPECT_TRUE(runUntil([&] { return !acts().empty(); }, 500));
         return acts().empty() ? -1 : acts()[0].frame - entered - 1;
     }
+};
+
+// A thread that draws rand() without end, as a library's own thread may,
+// from its making to its end.
+class RandDrawingThread {
+public:
+    RandDrawingThread()
+        : _thread([this] {
+              while (!_stop.load()) {
+                  std::rand();
+              }
+          }) {}
+    ~RandDrawingThread() {
+        _stop.store(true);
+        _thread.join();
+    }
+    RandDrawingThread(const RandDrawingThread&) = delete;
+    RandDrawingThread& operator=(const RandDrawingThread&) = delete;
+
+private:
+    std::atomic<bool> _stop{false};
+    std::thread _thread;
 };
 
 class GarbageLayoutTest : public testing_support::OnStageScreen<GarbageSceneTest> {};
@@ -151,6 +177,23 @@ TEST_F(GarbageSceneTest, TheWomanWalksInWithHerCanPausesAndTossesItAtThePosterWh
         EXPECT_NEAR(landed - tossed, 36, 2);
         EXPECT_EQ(audio.callsStartingWith("playEffect"), std::vector<std::string>({"playEffect b.aif"}));
         EXPECT_TRUE(woman->getPosition().equals(tessera::Vec2(-1000.0f, 0.0f)));
+    }
+}
+
+// The stage draws from the game's own generator: a thread drawing rand()
+// beside it takes none of its numbers.
+TEST_F(GarbageSceneTest, TheWomanPausesAsTheSeedDrawsWhileAnotherThreadDrawsRand) {
+    const RandDrawingThread drawer;
+    const unsigned int seeds[] = {1, 2, 5};
+    for (unsigned int seed : seeds) {
+        const double pause = pauseOf(seed);
+        SCOPED_TRACE(pause);
+        const size_t actsBefore = acts().size();
+        enterGarbage(seed);
+        ASSERT_TRUE(runUntil([&] { return acts().size() > actsBefore; }, 500));
+        const int64_t tossed = acts().back().frame - entered - 1;
+        EXPECT_GE(static_cast<double>(tossed), (4.0 + pause) * 60.0);
+        EXPECT_LE(static_cast<double>(tossed), (4.0 + pause) * 60.0 + 3.0);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "support/game/StageFixture.h"
 #include "support/game/StageScreens.h"
 #include "tessera/2d/Sprite.h"
+#include "tessera/foundation/RandomGenerator.h"
 
 namespace {
 
@@ -36,17 +36,17 @@ protected:
     // as the seed makes it.
     GateScene* enterGate(unsigned int seed) {
         GateScene* stage = enterStage<GateScene>(kStageGate);
-        std::srand(seed);
+        tessera::RandomGenerator::shared().reseed(seed);
         return stage;
     }
 
     // Whether each passenger the seed chooses, from the second on, holds a
     // watermelon.
     static std::vector<bool> watermelonsOf(unsigned int seed, int passengers) {
-        std::srand(seed);
+        tessera::RandomGenerator generator(seed);
         std::vector<bool> chosen;
         for (int index = 0; index < passengers; ++index) {
-            chosen.push_back(std::rand() % 3 == 0);
+            chosen.push_back(generator.draw() % 3 == 0);
         }
         return chosen;
     }

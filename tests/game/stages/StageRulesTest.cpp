@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "game/stages/TrainScene.h"
 #include "support/game/StageFixture.h"
 #include "tessera/2d/Sprite.h"
+#include "tessera/foundation/RandomGenerator.h"
 
 namespace {
 
@@ -206,7 +206,7 @@ protected:
     AbstractScene* enter() {
         AbstractScene* stage = enterStage(GetParam().stage);
         if (GetParam().seed != 0) {
-            std::srand(GetParam().seed);
+            tessera::RandomGenerator::shared().reseed(GetParam().seed);
         }
         return stage;
     }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "support/game/StageFixture.h"
 #include "support/game/StageScreens.h"
 #include "tessera/2d/Sprite.h"
+#include "tessera/foundation/RandomGenerator.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ protected:
     // A fresh stage whose passers-by are dressed as the seed draws.
     TissueScene* enterTissue(unsigned int seed) {
         TissueScene* stage = enterStage<TissueScene>(kStageTissue);
-        std::srand(seed);
+        tessera::RandomGenerator::shared().reseed(seed);
         return stage;
     }
 
@@ -166,7 +166,7 @@ TEST_F(TissueSceneTest, AKnockedPasserByWalksOnWithoutHerPictureAndStillStartsTh
     touch(a);
     ASSERT_TRUE(a->isKnocked());
     // Seed 2 dresses B served, then A refused on her second pass.
-    std::srand(2);
+    tessera::RandomGenerator::shared().reseed(2);
 
     firstFrameBackOnTheLeft(a);
     EXPECT_EQ(a->getTag(), kRefusedTag);

@@ -26,6 +26,7 @@ protected:
 
     ScopedEnvironment drivers{"ALSOFT_DRIVERS", nullptr};
     ScopedEnvironment configuration{"ALSOFT_CONF", nullptr};
+    ScopedEnvironment logLevel{"ALSOFT_LOGLEVEL", nullptr};
 };
 
 std::string environment(const char* name) {
@@ -34,8 +35,9 @@ std::string environment(const char* name) {
 }
 
 // Headless, the program mixes the sound itself on the game's clock, null
-// included; in a window null is OpenAL Soft's own. Nothing is written where
-// OpenAL Soft reads its configuration.
+// included, and OpenAL Soft starts none of its outputs for it; in a window
+// null is OpenAL Soft's own. Nothing is written where OpenAL Soft reads its
+// configuration, and its own lines are off unless the user asked for them.
 TEST_F(SoundOutputTest, EachChoiceReachesOpenALSoftOrTheProgramsOwnMixer) {
     const struct {
         const char* choice;
@@ -46,22 +48,25 @@ TEST_F(SoundOutputTest, EachChoiceReachesOpenALSoftOrTheProgramsOwnMixer) {
         {"system", SoundPace::RealTime, "(unset)", false},
         {"system", SoundPace::GameClock, "(unset)", false},
         {"null", SoundPace::RealTime, "null", false},
-        {"null", SoundPace::GameClock, "(unset)", true},
+        {"null", SoundPace::GameClock, "none", true},
         {"off", SoundPace::RealTime, "none", false},
         {"off", SoundPace::GameClock, "none", false},
-        {"wave:a.wav", SoundPace::RealTime, "(unset)", true},
-        {"wave:b.wav", SoundPace::GameClock, "(unset)", true},
+        {"wave:a.wav", SoundPace::RealTime, "none", true},
+        {"wave:b.wav", SoundPace::GameClock, "none", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.choice) +
                      (c.pace == SoundPace::RealTime ? " in real time" : " on the game's clock"));
         unsetenv("ALSOFT_DRIVERS");
+        unsetenv("ALSOFT_LOGLEVEL");
         SoundOutput output;
         std::string error;
         ASSERT_TRUE(SoundOutput::parse(c.choice, &output, &error)) << error;
         ASSERT_TRUE(host::useSoundOutput(output, c.pace, &error)) << error;
         EXPECT_EQ(environment("ALSOFT_DRIVERS"), c.drivers);
         EXPECT_EQ(environment("ALSOFT_CONF"), "(unset)");
+        EXPECT_EQ(environment("ALSOFT_LOGLEVEL"), "0");
+        EXPECT_EQ(host::soundOutputIsOff(), output.kind == SoundOutput::Kind::Off);
         LoopbackMixer* mixer = LoopbackMixer::installed();
         ASSERT_EQ(mixer != nullptr, c.mixedByTheProgram);
         if (mixer != nullptr) {
@@ -70,6 +75,16 @@ TEST_F(SoundOutputTest, EachChoiceReachesOpenALSoftOrTheProgramsOwnMixer) {
         LoopbackMixer::install(nullptr);
     }
     EXPECT_FALSE(std::filesystem::exists(cachesFolder() + "/openal-wave.conf"));
+}
+
+// A level of OpenAL Soft's own messages that the user set is kept.
+TEST_F(SoundOutputTest, TheUsersLevelOfOpenALSoftsMessagesIsKept) {
+    setenv("ALSOFT_LOGLEVEL", "3", 1);
+    SoundOutput output;
+    std::string error;
+    ASSERT_TRUE(SoundOutput::parse("system", &output, &error)) << error;
+    ASSERT_TRUE(host::useSoundOutput(output, SoundPace::RealTime, &error)) << error;
+    EXPECT_EQ(environment("ALSOFT_LOGLEVEL"), "3");
 }
 
 // The file is named exactly as given: no configuration reader stands

@@ -241,31 +241,48 @@ TEST_F(GameSoundTest, ACaptureEndedBySignalIsAWholeFile) {
     }
 }
 
-// Where no output opens, the game says so once and plays on, silent.
-TEST_F(GameSoundTest, WithNoOutputTheGameSaysOnceThatSoundIsOffAndRunsOn) {
-    const std::string home = folder + "/off";
-    fs::create_directories(home);
-    std::ofstream(home + "/script.txt") << "10 tap 1 568 320\n150 tap 1 568 320\n240 tap 1 368 245\n";
-    const std::string command = "GALLIUM_NOOP=1 XDG_CONFIG_HOME='" + home + "/config' XDG_CACHE_HOME='" +
-                                home + "/cache' XDG_STATE_HOME='" + home +
-                                "/state' '" TESSERA_GAME_PROGRAM "' --frames 250 --sound off --script '" +
-                                home + "/script.txt' --log '" + home + "/events.jsonl' >/dev/null 2>'" +
-                                home + "/errors.txt'";
+// Where no output opens, the game says so once, in its own words alone, and
+// plays on, silent; where the player chose silence, it has nothing to say.
+TEST_F(GameSoundTest, WithNoOutputTheGameSaysOnceThatSoundIsOffAndRunsOnButNotWhenSilenceWasChosen) {
+    const struct {
+        const char* name;
+        const char* environment;
+        const char* sound;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"no-output",
+         "ALSOFT_DRIVERS=none",
+         "system",
+         {"TASoundEngine: no sound output could be opened; sound is off"}},
+        {"off", "", "off", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string home = folder + "/" + c.name;
+        fs::create_directories(home);
+        std::ofstream(home + "/script.txt") << "10 tap 1 568 320\n150 tap 1 568 320\n240 tap 1 368 245\n";
+        const std::string command = std::string(c.environment) + " GALLIUM_NOOP=1 XDG_CONFIG_HOME='" + home +
+                                    "/config' XDG_CACHE_HOME='" + home + "/cache' XDG_STATE_HOME='" + home +
+                                    "/state' '" TESSERA_GAME_PROGRAM "' --frames 250 --sound " + c.sound +
+                                    " --script '" + home + "/script.txt' --log '" + home +
+                                    "/events.jsonl' >/dev/null 2>'" + home + "/errors.txt'";
 
-    const int status = std::system(command.c_str());
+        const int status = std::system(command.c_str());
 
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::ifstream errors(home + "/errors.txt");
-    std::vector<std::string> sound;
-    for (std::string line; std::getline(errors, line);) {
-        if (line.find("TASoundEngine") != std::string::npos ||
-            line.find("TALongAudioSource") != std::string::npos) {
-            sound.push_back(line);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        std::ifstream errors(home + "/errors.txt");
+        std::vector<std::string> sound;
+        for (std::string line; std::getline(errors, line);) {
+            for (const char* speaker : {"TASoundEngine", "TALongAudioSource", "AL lib", "ALSA lib"}) {
+                if (line.find(speaker) != std::string::npos) {
+                    sound.push_back(line);
+                    break;
+                }
+            }
         }
+        EXPECT_EQ(sound, c.said);
     }
-    EXPECT_EQ(sound,
-              std::vector<std::string>({"TASoundEngine: no sound output could be opened; sound is off"}));
 }
 
 }  // namespace

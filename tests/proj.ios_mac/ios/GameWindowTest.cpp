@@ -164,7 +164,9 @@ private:
 };
 
 // The game's program as a person starts it on a desktop: a window showing
-// its first scene, which ends when the window is closed.
+// its first scene, which ends when the window is closed. OpenAL Soft picks
+// the output itself, and where it finds none (no sound card, no sound
+// server) the game's own line is all the terminal hears of it.
 TEST(GameWindowTest, OpensAWindowShowingTheFirstSceneAndEndsWhenItIsClosed) {
     testing_support::XvfbServer xvfb;
     std::string error;
@@ -177,6 +179,7 @@ TEST(GameWindowTest, OpensAWindowShowingTheFirstSceneAndEndsWhenItIsClosed) {
     const host::Frame expected = headlessFirstScene(folder);
     ASSERT_EQ(expected.width, 1136);
 
+    const testing_support::ScopedEnvironment playersOutput("ALSOFT_DRIVERS", nullptr);
     WindowedGame game(folder);
     ASSERT_TRUE(game.started());
     unsigned long window = 0;
@@ -194,6 +197,9 @@ TEST(GameWindowTest, OpensAWindowShowingTheFirstSceneAndEndsWhenItIsClosed) {
     ASSERT_TRUE(window == 0 || testing_support::requestClose(window));
     const int status = game.waitForExit(kExitWait);
     EXPECT_EQ(status, 0) << "the program did not end after the window closed";
+    const std::string errors = contents(folder + "/stderr.txt");
+    EXPECT_TRUE(errors.empty() || errors == "TASoundEngine: no sound output could be opened; sound is off\n")
+        << errors;
     std::filesystem::remove_all(folder);
 }
 

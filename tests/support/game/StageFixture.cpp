@@ -1,12 +1,11 @@
 #include "support/game/StageFixture.h"
 
-#include <cstdlib>
-
 #include "game/AppDelegate.h"
 #include "game/Chara.h"
 #include "support/game/SceneQueries.h"
 #include "tessera/2d/Scene.h"
 #include "tessera/2d/Sprite.h"
+#include "tessera/foundation/RandomGenerator.h"
 
 namespace testing_support {
 
@@ -59,7 +58,7 @@ void StageFixture::playStages(const std::vector<StagePlay>& plays) {
             runUntil([&] { return runningStage() != nullptr && runningLayer() != "WhiteTransScene"; }, 200));
         ASSERT_EQ(runningLayer(), play.layer);
         if (play.seed != 0) {
-            std::srand(play.seed);
+            tessera::RandomGenerator::shared().reseed(play.seed);
         }
         ASSERT_TRUE(runUntilCounterReads(play.frames));
         touch(middleOf(culprit()) + tessera::Vec2(0.0f, play.above));
