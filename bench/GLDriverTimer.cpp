@@ -13,8 +13,6 @@ namespace {
 
 int64_t spent = 0;
 PFNGLBINDVERTEXARRAYOESPROC realBindVertexArray = nullptr;
-PFNGLMAPBUFFEROESPROC realMapBuffer = nullptr;
-PFNGLUNMAPBUFFEROESPROC realUnmapBuffer = nullptr;
 
 int64_t now() {
     timespec reading{};
@@ -37,26 +35,12 @@ void GL_APIENTRY timedBindVertexArray(GLuint array) {
     realBindVertexArray(array);
 }
 
-void* GL_APIENTRY timedMapBuffer(GLenum target, GLenum access) {
-    DriverSpan span;
-    return realMapBuffer(target, access);
-}
-
-GLboolean GL_APIENTRY timedUnmapBuffer(GLenum target) {
-    DriverSpan span;
-    return realUnmapBuffer(target);
-}
-
 }  // namespace
 
 void installDriverTimers() {
     tessera::GLExtensions& extensions = tessera::glExtensions();
     realBindVertexArray = extensions.bindVertexArray;
-    realMapBuffer = extensions.mapBuffer;
-    realUnmapBuffer = extensions.unmapBuffer;
     extensions.bindVertexArray = timedBindVertexArray;
-    extensions.mapBuffer = timedMapBuffer;
-    extensions.unmapBuffer = timedUnmapBuffer;
 }
 
 void resetDriverTime() {
@@ -97,5 +81,7 @@ TE_TIME_GL(glUniformMatrix4fv, (GLint location, GLsizei count, GLboolean transpo
 TE_TIME_GL(glBindBuffer, (GLenum target, GLuint buffer), (target, buffer))
 TE_TIME_GL(glBufferData, (GLenum target, GLsizeiptr size, const void* data, GLenum usage),
            (target, size, data, usage))
+TE_TIME_GL(glBufferSubData, (GLenum target, GLintptr offset, GLsizeiptr size, const void* data),
+           (target, offset, size, data))
 TE_TIME_GL(glDrawElements, (GLenum mode, GLsizei count, GLenum type, const void* indices),
            (mode, count, type, indices))

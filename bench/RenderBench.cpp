@@ -7,8 +7,10 @@
 //
 //   render_bench [--count N] [--frames N]
 //
-// Under Mesa's no-op driver (GALLIUM_NOOP=1) nothing is drawn, so an
-// instruction count (valgrind --tool=callgrind) measures the engine alone.
+// Under Mesa's no-op driver (GALLIUM_NOOP=1, with GALLIUM_THREAD=0: through
+// its threaded wrapper that driver overruns the heap uploading a batch)
+// nothing is drawn, so an instruction count (valgrind --tool=callgrind)
+// measures the engine alone.
 // Under callgrind only the measured frames are instrumented, and their costs
 // are dumped once they end (bench/callgrind-render reads the dump); the
 // set-up and the warm-up frames run uninstrumented when callgrind starts

@@ -16,7 +16,9 @@ def run(command, out_file, callgrind_options=(), noop_driver=True):
     otherwise; returns its output."""
     environment = dict(os.environ)
     if noop_driver:
+        # Without its threaded wrapper, through which the driver overruns the heap.
         environment["GALLIUM_NOOP"] = "1"
+        environment["GALLIUM_THREAD"] = "0"
     else:
         environment.pop("GALLIUM_NOOP", None)
     full = ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out_file}", *callgrind_options, *command]

@@ -21,8 +21,6 @@ bool lookUpAll(GLExtensions& extensions) {
     bool found = lookUp(extensions.genVertexArrays, "glGenVertexArraysOES");
     found = lookUp(extensions.bindVertexArray, "glBindVertexArrayOES") && found;
     found = lookUp(extensions.deleteVertexArrays, "glDeleteVertexArraysOES") && found;
-    found = lookUp(extensions.mapBuffer, "glMapBufferOES") && found;
-    found = lookUp(extensions.unmapBuffer, "glUnmapBufferOES") && found;
     return found;
 }
 

@@ -5,15 +5,12 @@
 
 namespace tessera {
 
-// The OES entry points of vertex array objects and buffer mapping. The GL
-// library does not export them; they are looked up through the platform's GL
-// surface.
+// The OES entry points of vertex array objects. The GL library does not export
+// them; they are looked up through the platform's GL surface.
 struct GLExtensions {
     PFNGLGENVERTEXARRAYSOESPROC genVertexArrays = nullptr;
     PFNGLBINDVERTEXARRAYOESPROC bindVertexArray = nullptr;
     PFNGLDELETEVERTEXARRAYSOESPROC deleteVertexArrays = nullptr;
-    PFNGLMAPBUFFEROESPROC mapBuffer = nullptr;
-    PFNGLUNMAPBUFFEROESPROC unmapBuffer = nullptr;
 };
 
 // Looked up on first use after a GL surface became current; main thread only.

@@ -104,13 +104,17 @@ void LayerColor::onDraw(const tmMat4& transform, bool transformUpdated) {
 
 // The corners go to the driver from a buffer object, positions then colours,
 // not from client arrays: Mesa's no-op driver (which the game's tests use)
-// corrupts the heap drawing from client arrays.
+// corrupts the heap drawing from client arrays. The buffer's storage is made
+// once: storage made anew each draw is storage that driver never frees.
 void LayerColor::uploadCorners() {
     if (_cornerBuffer == 0) {
         glGenBuffers(1, &_cornerBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, _cornerBuffer);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(_noMVPVertices) + sizeof(_squareColors), nullptr,
+                     GL_STREAM_DRAW);
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, _cornerBuffer);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, _cornerBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(_noMVPVertices) + sizeof(_squareColors), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(_noMVPVertices), _noMVPVertices);
     glBufferSubData(GL_ARRAY_BUFFER, sizeof(_noMVPVertices), sizeof(_squareColors), _squareColors);
 }

@@ -1,7 +1,5 @@
 #include "tessera/2d/Renderer.h"
 
-#include <GLES2/gl2ext.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -175,11 +173,8 @@ inline void Renderer::batchQuads(QuadCommand* command) {
         batchLargeCommand(command, changesMaterial);
         return;
     }
-    if (_numQuads == 0) {
-        beginBatch();
-    }
     addToRuns(command, count, changesMaterial);
-    copyToWorld(command->getQuads(), count, _batchQuads + _numQuads, command->getModelView());
+    copyToWorld(command->getQuads(), count, _quads + _numQuads, command->getModelView());
     _numQuads += count;
 }
 
@@ -240,36 +235,16 @@ void Renderer::batchLargeCommand(QuadCommand* command, bool changesMaterial) {
         if (_numQuads > 0) {
             drawBatchedQuads();
         }
-        beginBatch();
         const int32_t quadCount = std::min(count - first, VBO_SIZE);
         addToRuns(command, quadCount, changesMaterial);
         changesMaterial = false;
-        copyToWorld(command->getQuads() + first, quadCount, _batchQuads, command->getModelView());
+        copyToWorld(command->getQuads() + first, quadCount, _quads, command->getModelView());
         _numQuads = quadCount;
     }
 }
 
 void Renderer::startRun(QuadCommand* command, int32_t quadCount, bool changesMaterial) {
     _batchedQuadCommands.push_back({command, quadCount, changesMaterial});
-}
-
-void Renderer::beginBatch() {
-    _batchMapped = false;
-    _batchQuads = _quads;
-    if (!usesVAO()) {
-        return;
-    }
-    // Orphaning the old storage lets the driver keep drawing from it. The
-    // batch's size is not known yet, so the new storage is the whole buffer's.
-    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(_quads), nullptr, GL_DYNAMIC_DRAW);
-    void* mapped = glExtensions().mapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES);
-    if (mapped != nullptr) {
-        _batchQuads = static_cast<V3F_C4B_T2F_Quad*>(mapped);
-        _batchMapped = true;
-    } else {
-        log("Renderer: cannot map the vertex buffer; uploading it instead");
-    }
 }
 
 void Renderer::drawBatchedQuads() {
@@ -305,21 +280,16 @@ void Renderer::drawBatchedQuads() {
     _numQuads = 0;
 }
 
+// Into the storage the buffer was made with: a frame hands the driver no new
+// storage to allocate, and no old storage to free once its draws are done.
 void Renderer::uploadBatchedQuads() {
     const auto bytes = static_cast<GLsizeiptr>(sizeof(V3F_C4B_T2F_Quad) * static_cast<size_t>(_numQuads));
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _quads);
     if (usesVAO()) {
-        // The array buffer is still bound from beginBatch.
-        if (_batchMapped) {
-            glExtensions().unmapBuffer(GL_ARRAY_BUFFER);
-            _batchMapped = false;
-        } else {
-            glBufferData(GL_ARRAY_BUFFER, bytes, _quads, GL_DYNAMIC_DRAW);
-        }
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         GL::bindVAO(_quadVAO);
     } else {
-        glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-        glBufferData(GL_ARRAY_BUFFER, bytes, _quads, GL_DYNAMIC_DRAW);
         GL::enableVertexAttribs(GLProgram::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
         setQuadVertexAttribPointers();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);

@@ -96,8 +96,6 @@ private:
     void batchLargeCommand(QuadCommand* command, bool changesMaterial);
     void addToRuns(QuadCommand* command, int32_t quadCount, bool changesMaterial);
     void startRun(QuadCommand* command, int32_t quadCount, bool changesMaterial);
-    // Points the batch's vertices at the mapped vertex buffer, or else at the quad array.
-    void beginBatch();
     void drawBatchedQuads();
     void uploadBatchedQuads();
     void drawPendingQuads(int32_t start, int32_t count);
@@ -107,10 +105,7 @@ private:
     // The command last batched since the last flush; null after a flush.
     const QuadCommand* _lastBatchedCommand = nullptr;
     std::vector<BatchedQuads> _batchedQuadCommands;
-    // Where the batch's quads go, in world coordinates: the mapped vertex
-    // buffer, or the quad array when it is uploaded from there.
-    V3F_C4B_T2F_Quad* _batchQuads = nullptr;
-    bool _batchMapped = false;
+    // The batch's quads in world coordinates, as they go to the vertex buffer.
     V3F_C4B_T2F_Quad _quads[VBO_SIZE];
     GLushort _indices[6 * VBO_SIZE];
     GLuint _quadVAO = 0;

@@ -195,25 +195,13 @@ void TextureAtlas::drawQuads() {
     drawNumberOfQuads(_totalQuads, 0);
 }
 
+// Into the storage the buffer was made with: an upload hands the driver no new
+// storage to allocate, and no old storage to free once its draws are done.
 void TextureAtlas::uploadQuads(int count) {
     const auto bytes = static_cast<GLsizeiptr>(kQuadBytes * static_cast<size_t>(count));
     glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    if (_VAOname != 0) {
-        // Orphaning the old storage lets the driver keep drawing from it.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kQuadBytes * _capacity), nullptr,
-                     GL_DYNAMIC_DRAW);
-        void* mapped = glExtensions().mapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES);
-        if (mapped != nullptr) {
-            std::memcpy(mapped, _quads, static_cast<size_t>(bytes));
-            glExtensions().unmapBuffer(GL_ARRAY_BUFFER);
-        } else {
-            log("TextureAtlas: cannot map the vertex buffer; uploading it instead");
-            glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _quads);
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-    } else {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _quads);
-    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _quads);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     _uploadedQuads = count;
 }
 

@@ -219,10 +219,10 @@ struct PlainRun {
 PlainRun runAsAPlayer(const std::string& home, const std::string& options) {
     std::filesystem::create_directories(home);
     const std::string command =
-        "env -u ALSOFT_DRIVERS -u GALLIUM_NOOP XDG_CONFIG_HOME='" + home + "/config' XDG_DATA_HOME='" + home +
-        "/data' XDG_CACHE_HOME='" + home + "/cache' XDG_STATE_HOME='" + home +
-        "/state' '" TESSERA_GAME_PROGRAM "' --course 2 --frame-rate 20 --frames 260 " + options + " --log '" +
-        home + "/events.jsonl' >'" + home + "/output.txt' 2>&1";
+        "env -u ALSOFT_DRIVERS -u GALLIUM_NOOP -u GALLIUM_THREAD XDG_CONFIG_HOME='" + home +
+        "/config' XDG_DATA_HOME='" + home + "/data' XDG_CACHE_HOME='" + home + "/cache' XDG_STATE_HOME='" +
+        home + "/state' '" TESSERA_GAME_PROGRAM "' --course 2 --frame-rate 20 --frames 260 " + options +
+        " --log '" + home + "/events.jsonl' >'" + home + "/output.txt' 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     return {contents(home + "/events.jsonl"), contents(home + "/output.txt")};

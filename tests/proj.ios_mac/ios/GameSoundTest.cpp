@@ -33,6 +33,9 @@ constexpr double kLongerThanAClick = 0.15;
 // The capture is as long as the game ran, 1/60 s a frame: enough of them for
 // the music to be heard well past a click.
 constexpr const char* kFrames = "400";
+// The runs only listen: Mesa's no-op driver takes their GL calls, without its
+// threaded wrapper (see tests/game/GameTestMain.cpp).
+constexpr const char* kNoDrawing = "GALLIUM_NOOP=1 GALLIUM_THREAD=0 ";
 
 // What a capture holds: its loudest 20 ms, and how long it is heard in all.
 struct Loudness {
@@ -111,8 +114,7 @@ protected:
                 }
             }
         }
-        // Nothing is drawn: the test only listens.
-        const std::string command = resources + "GALLIUM_NOOP=1 XDG_CONFIG_HOME='" + home +
+        const std::string command = resources + kNoDrawing + "XDG_CONFIG_HOME='" + home +
                                     "/config' XDG_CACHE_HOME='" + home + "/cache' XDG_STATE_HOME='" + home +
                                     "/state' '" TESSERA_GAME_PROGRAM "' --frames " + run.frames +
                                     " --script '" + home + "/script.txt' --sound 'wave:" + home + "/" +
@@ -206,8 +208,8 @@ TEST_F(GameSoundTest, ACaptureEndedBySignalIsAWholeFile) {
         fs::create_directories(home);
         const std::string capture = home + "/sound.wav";
         const std::string command =
-            "exec env GALLIUM_NOOP=1 XDG_CONFIG_HOME='" + home + "/config' XDG_CACHE_HOME='" + home +
-            "/cache' XDG_STATE_HOME='" + home +
+            "exec env " + std::string(kNoDrawing) + "XDG_CONFIG_HOME='" + home + "/config' XDG_CACHE_HOME='" +
+            home + "/cache' XDG_STATE_HOME='" + home +
             "/state' '" TESSERA_GAME_PROGRAM "' --frames 10000000 --sound 'wave:" + capture + "' --log '" +
             home + "/events.jsonl' >/dev/null 2>&1";
         const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
@@ -261,10 +263,10 @@ TEST_F(GameSoundTest, WithNoOutputTheGameSaysOnceThatSoundIsOffAndRunsOnButNotWh
         const std::string home = folder + "/" + c.name;
         fs::create_directories(home);
         std::ofstream(home + "/script.txt") << "10 tap 1 568 320\n150 tap 1 568 320\n240 tap 1 368 245\n";
-        const std::string command = std::string(c.environment) + " GALLIUM_NOOP=1 XDG_CONFIG_HOME='" + home +
-                                    "/config' XDG_CACHE_HOME='" + home + "/cache' XDG_STATE_HOME='" + home +
-                                    "/state' '" TESSERA_GAME_PROGRAM "' --frames 250 --sound " + c.sound +
-                                    " --script '" + home + "/script.txt' --log '" + home +
+        const std::string command = std::string(c.environment) + " " + kNoDrawing + "XDG_CONFIG_HOME='" +
+                                    home + "/config' XDG_CACHE_HOME='" + home + "/cache' XDG_STATE_HOME='" +
+                                    home + "/state' '" TESSERA_GAME_PROGRAM "' --frames 250 --sound " +
+                                    c.sound + " --script '" + home + "/script.txt' --log '" + home +
                                     "/events.jsonl' >/dev/null 2>'" + home + "/errors.txt'";
 
         const int status = std::system(command.c_str());

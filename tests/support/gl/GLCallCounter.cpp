@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 
+#include "support/gl/BufferUploadRecorder.h"
 #include "tessera/2d/GLExtensions.h"
 
 namespace testing_support {
@@ -15,7 +16,6 @@ namespace {
 std::array<int, static_cast<size_t>(GLCall::Count)> counts{};
 bool counting = false;
 PFNGLBINDVERTEXARRAYOESPROC realBindVertexArray = nullptr;
-PFNGLMAPBUFFEROESPROC realMapBuffer = nullptr;
 
 void note(GLCall call) {
     if (counting) {
@@ -28,19 +28,12 @@ void GL_APIENTRY countingBindVertexArray(GLuint array) {
     realBindVertexArray(array);
 }
 
-void* GL_APIENTRY countingMapBuffer(GLenum target, GLenum access) {
-    note(GLCall::MapBufferOES);
-    return realMapBuffer(target, access);
-}
-
 }  // namespace
 
 GLCallCounter::GLCallCounter() {
     tessera::GLExtensions& extensions = tessera::glExtensions();
     realBindVertexArray = extensions.bindVertexArray;
-    realMapBuffer = extensions.mapBuffer;
     extensions.bindVertexArray = countingBindVertexArray;
-    extensions.mapBuffer = countingMapBuffer;
     reset();
     counting = true;
 }
@@ -49,7 +42,6 @@ GLCallCounter::~GLCallCounter() {
     counting = false;
     tessera::GLExtensions& extensions = tessera::glExtensions();
     extensions.bindVertexArray = realBindVertexArray;
-    extensions.mapBuffer = realMapBuffer;
 }
 
 int GLCallCounter::count(GLCall call) const {
@@ -96,5 +88,12 @@ TE_WRAP_GL(glUniformMatrix4fv, UniformMatrix4fv,
 TE_WRAP_GL(glBindBuffer, BindBuffer, (GLenum target, GLuint buffer), (target, buffer))
 TE_WRAP_GL(glBufferData, BufferData, (GLenum target, GLsizeiptr size, const void* data, GLenum usage),
            (target, size, data, usage))
+// Also hands the bytes to the recorder of uploads, while one lives.
+extern "C" void __real_glBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data);
+extern "C" void __wrap_glBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data) {
+    note(GLCall::BufferSubData);
+    testing_support::BufferUploadRecorder::note(target, offset, size, data);
+    __real_glBufferSubData(target, offset, size, data);
+}
 TE_WRAP_GL(glDrawElements, DrawElements, (GLenum mode, GLsizei count, GLenum type, const void* indices),
            (mode, count, type, indices))

@@ -21,10 +21,10 @@ enum class GLCall {
     UniformMatrix4fv,
     BindBuffer,
     BufferData,
+    BufferSubData,
     DrawElements,
     // Through the OES entry point, counted while a GLCallCounter lives.
     BindVertexArrayOES,
-    MapBufferOES,
     Count,
 };
 

@@ -8,15 +8,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "SpriteFixture.h"
-#include "tessera/2d/GLExtensions.h"
+#include "support/gl/BufferUploadRecorder.h"
 #include "tessera/2d/Node.h"
 #include "tessera/2d/Renderer.h"
 #include "tessera/2d/Sprite.h"
-#include "tessera/foundation/Configuration.h"
 #include "tessera/foundation/tmMat4.h"
 #include "tessera/foundation/tmVec3.h"
 #include "tessera/foundation/tmVec4.h"
@@ -137,35 +137,6 @@ TEST_F(AffineFastPathTest, TheNodeToParentTransformIsTheFullProductOfItsParts) {
     }
 }
 
-// The renderer's writes into the mapped vertex buffer, kept for the test.
-class MappedVertices {
-public:
-    MappedVertices()
-        : _extensions(tessera::glExtensions()),
-          _realMap(_extensions.mapBuffer),
-          _realUnmap(_extensions.unmapBuffer) {
-        storage().assign(tessera::Renderer::VBO_SIZE, V3F_C4B_T2F_Quad{});
-        _extensions.mapBuffer = [](GLenum, GLenum) -> void* { return storage().data(); };
-        _extensions.unmapBuffer = [](GLenum) -> GLboolean { return GL_TRUE; };
-    }
-    ~MappedVertices() {
-        _extensions.mapBuffer = _realMap;
-        _extensions.unmapBuffer = _realUnmap;
-    }
-    MappedVertices(const MappedVertices&) = delete;
-    MappedVertices& operator=(const MappedVertices&) = delete;
-
-    static std::vector<V3F_C4B_T2F_Quad>& storage() {
-        static std::vector<V3F_C4B_T2F_Quad> quads;
-        return quads;
-    }
-
-private:
-    tessera::GLExtensions& _extensions;
-    PFNGLMAPBUFFEROESPROC _realMap;
-    PFNGLUNMAPBUFFEROESPROC _realUnmap;
-};
-
 ::testing::AssertionResult sameVertex(const V3F_C4B_T2F& actual, const V3F_C4B_T2F& corner,
                                       const tmMat4& world) {
     tmVec3 expected;
@@ -186,9 +157,6 @@ private:
 }
 
 TEST_F(AffineFastPathTest, SpritesUnderNestedParentsLandWhereTheFullMatricesPutThem) {
-    if (!tessera::Configuration::getInstance()->supportsShareableVAO()) {
-        GTEST_SKIP() << "the vertex buffer is mapped only with shareable vertex array objects";
-    }
     writeSolidPNG("box.png", 24, 16, testing_support::kRed);
 
     // Parents: turned and scaled, skewed and flipped inside it, and one
@@ -234,19 +202,22 @@ TEST_F(AffineFastPathTest, SpritesUnderNestedParentsLandWhereTheFullMatricesPutT
                      [&rank](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
 
     tessera::Renderer* renderer = director->getRenderer();
-    const MappedVertices mapped;
+    const testing_support::BufferUploadRecorder uploads;
     scene->visit(renderer, identity(), true);
     renderer->render();
 
     // Every sprite lies inside the window, so each has its quad.
     ASSERT_EQ(renderer->getDrawnVertices(), static_cast<int>(sprites.size() * 6));
+    ASSERT_EQ(uploads.arrayBuffer().size(), sprites.size() * sizeof(V3F_C4B_T2F_Quad));
+    std::vector<V3F_C4B_T2F_Quad> uploaded(sprites.size());
+    std::memcpy(uploaded.data(), uploads.arrayBuffer().data(), uploads.arrayBuffer().size());
     for (size_t drawn = 0; drawn < sprites.size(); ++drawn) {
         const auto& [sprite, chain] = sprites[drawn];
         tmMat4 world = identity();
         for (Node* node : chain) {
             world = product(world, node->getNodeToParentTransform());
         }
-        const V3F_C4B_T2F_Quad& actual = MappedVertices::storage()[drawn];
+        const V3F_C4B_T2F_Quad& actual = uploaded[drawn];
         const V3F_C4B_T2F_Quad& corners = sprite->getQuad();
         SCOPED_TRACE("sprite " + std::to_string(drawn) + " in the order of drawing");
         EXPECT_TRUE(sameVertex(actual.tl, corners.tl, world));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SpriteFixture.h"
+#include "support/gl/GLCallCounter.h"
 #include "tessera/2d/FadeOut.h"
 #include "tessera/2d/GLProgram.h"
 #include "tessera/2d/Renderer.h"
@@ -22,6 +23,8 @@ using tessera::LayerColor;
 using tessera::Size;
 using tessera::Vec2;
 using testing_support::colourNear;
+using testing_support::GLCall;
+using testing_support::GLCallCounter;
 using testing_support::pixelAt;
 
 using testing_support::kBlack;
@@ -97,9 +100,10 @@ TEST_F(LayerColorTest, AFadeChangesTheCornersEveryFrame) {
 }
 
 // Mesa's no-op driver, which the game's tests run on, corrupts the heap when
-// it draws from client arrays.
-TEST_F(LayerColorTest, DrawsItsCornersFromABufferObject) {
-    scene->addChild(LayerColor::create(kBlue, 100.0f, 100.0f));
+// it draws from client arrays, and never frees buffer storage a draw has read.
+TEST_F(LayerColorTest, DrawsItsCornersFromABufferObjectWhoseStorageIsMadeOnce) {
+    LayerColor* layer = LayerColor::create(kBlue, 100.0f, 100.0f);
+    scene->addChild(layer);
     step();
     for (GLuint attribute :
          {tessera::GLProgram::VERTEX_ATTRIB_POSITION, tessera::GLProgram::VERTEX_ATTRIB_COLOR}) {
@@ -107,6 +111,12 @@ TEST_F(LayerColorTest, DrawsItsCornersFromABufferObject) {
         glGetVertexAttribiv(attribute, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
         EXPECT_NE(buffer, 0) << "attribute " << attribute;
     }
+
+    layer->setColor(tessera::Color3B(0, 255, 0));
+    GLCallCounter calls;
+    step();
+    EXPECT_EQ(calls.count(GLCall::BufferSubData), 2) << "positions, then colours";
+    EXPECT_EQ(calls.count(GLCall::BufferData), 0);
 }
 
 struct PixelCase {

@@ -11,7 +11,6 @@
 #include "support/gl/GLCallCounter.h"
 #include "support/gl/GLFixture.h"
 #include "tessera/2d/CustomCommand.h"
-#include "tessera/2d/GLExtensions.h"
 #include "tessera/2d/GLProgram.h"
 #include "tessera/2d/GroupCommand.h"
 #include "tessera/2d/QuadCommand.h"
@@ -398,7 +397,10 @@ TEST_P(RendererTest, ACustomCommandBetweenTwoQuadsSplitsTheBatch) {
     EXPECT_EQ(renderer->getDrawnBatches(), 2);
 }
 
-TEST_P(RendererTest, UploadsEachBatchOnceThroughItsPath) {
+// Into the storage the vertex buffer was made with: no frame hands the
+// driver storage to make, nor old storage to free (Mesa's no-op driver,
+// which the game's tests run on, never frees storage a draw has read).
+TEST_P(RendererTest, UploadsEachBatchOnceIntoTheVertexBuffersOwnStorage) {
     const GLuint red = makeSolidTexture(kRed);
     add({makeQuad(100, 100, 50, 50, kWhite)}, 0.0f, red);
     add({makeQuad(200, 100, 50, 50, kWhite)}, 0.0f, white);
@@ -408,13 +410,12 @@ TEST_P(RendererTest, UploadsEachBatchOnceThroughItsPath) {
     drawFrame();
 
     EXPECT_EQ(calls.count(GLCall::DrawElements), 3);
-    EXPECT_EQ(calls.count(GLCall::BufferData), 2);
+    EXPECT_EQ(calls.count(GLCall::BufferSubData), 2);
+    EXPECT_EQ(calls.count(GLCall::BufferData), 0);
     if (GetParam() == GLPath::SHAREABLE_VAO) {
-        EXPECT_EQ(calls.count(GLCall::MapBufferOES), 2);
         EXPECT_EQ(calls.count(GLCall::BindVertexArrayOES), 4);
         EXPECT_EQ(calls.count(GLCall::VertexAttribPointer), 0);
     } else {
-        EXPECT_EQ(calls.count(GLCall::MapBufferOES), 0);
         EXPECT_EQ(calls.count(GLCall::BindVertexArrayOES), 0);
         EXPECT_EQ(calls.count(GLCall::VertexAttribPointer), 6);
     }
@@ -443,17 +444,6 @@ protected:
         setUpRenderer(GLPath::SHAREABLE_VAO);
     }
 };
-
-TEST_F(RendererVAOTest, AVertexBufferThatCannotBeMappedIsUploadedInstead) {
-    tessera::GLExtensions& extensions = tessera::glExtensions();
-    const PFNGLMAPBUFFEROESPROC realMapBuffer = extensions.mapBuffer;
-    extensions.mapBuffer = [](GLenum, GLenum) -> void* { return nullptr; };
-    add({makeQuad(100, 100, 50, 50, kRed)});
-    const host::Frame frame = drawFrame();
-    extensions.mapBuffer = realMapBuffer;
-
-    EXPECT_TRUE(colourNear(pixelAt(frame, 125, 125), kRed));
-}
 
 TEST_F(RendererVAOTest, CommandsRunInGlobalOrderAndStablyWithinAnOrder) {
     std::vector<std::string> journal;

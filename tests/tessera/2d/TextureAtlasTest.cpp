@@ -232,11 +232,15 @@ TEST_P(TextureAtlasDrawTest, TheBatchCommandDrawsTheAtlasAndItsChangesInOneCall)
     EXPECT_EQ(director->getRenderer()->getDrawnBatches(), 1);
     EXPECT_EQ(director->getRenderer()->getDrawnVertices(), 12);
 
-    // A changed quad and a third one show in the next frame.
+    // A changed quad and a third one show in the next frame, written into
+    // the storage the buffer was made with.
     const V3F_C4B_T2F_Quad moved = square(70, 10, 20, 0);
     atlas->updateQuad(&moved, 2);
     atlas->updateQuad(&first, 1);
+    GLCallCounter calls;
     frame = drawWithBatchCommand(atlas.get());
+    EXPECT_EQ(calls.count(GLCall::BufferSubData), 1);
+    EXPECT_EQ(calls.count(GLCall::BufferData), 0);
     EXPECT_TRUE(colourNear(pixelAt(frame, 50, 20), Color4B(0, 0, 0, 255)));
     EXPECT_TRUE(colourNear(pixelAt(frame, 80, 20), kRed));
     EXPECT_EQ(director->getRenderer()->getDrawnVertices(), 18);
