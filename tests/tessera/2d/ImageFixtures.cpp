@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
@@ -122,7 +123,12 @@ Bytes encodePNG(const PngPicture& picture) {
     return out;
 }
 
-Bytes encodeJPEG(int width, int height, int components, const Bytes& pixels, bool progressive) {
+namespace {
+
+// Compresses `pixels`, rows of width x components bytes in `inputSpace`;
+// `configure` sets what differs after libjpeg's defaults.
+Bytes compressJPEG(int width, int height, int components, J_COLOR_SPACE inputSpace, const Bytes& pixels,
+                   const std::function<void(jpeg_compress_struct*)>& configure) {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
@@ -133,12 +139,9 @@ Bytes encodeJPEG(int width, int height, int components, const Bytes& pixels, boo
     info.image_width = width;
     info.image_height = height;
     info.input_components = components;
-    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    info.in_color_space = inputSpace;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    if (progressive) {
-        jpeg_simple_progression(&info);
-    }
+    configure(&info);
     jpeg_start_compress(&info, TRUE);
     const size_t rowBytes = static_cast<size_t>(width) * components;
     while (info.next_scanline < info.image_height) {
@@ -152,31 +155,23 @@ Bytes encodeJPEG(int width, int height, int components, const Bytes& pixels, boo
     return out;
 }
 
+}  // namespace
+
+Bytes encodeJPEG(int width, int height, int components, const Bytes& pixels, bool progressive) {
+    const J_COLOR_SPACE space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    return compressJPEG(width, height, components, space, pixels, [progressive](jpeg_compress_struct* info) {
+        jpeg_set_quality(info, 100, TRUE);
+        if (progressive) {
+            jpeg_simple_progression(info);
+        }
+    });
+}
+
 Bytes encodeCmykJPEG(int width, int height, bool ycck) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, ycck ? JCS_YCCK : JCS_CMYK);
-    jpeg_start_compress(&info, TRUE);
-    const Bytes row(static_cast<size_t>(width) * 4, 0x40);
-    while (info.next_scanline < info.image_height) {
-        auto rowPointer = const_cast<JSAMPROW>(row.data());
-        jpeg_write_scanlines(&info, &rowPointer, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
+    const Bytes pixels(static_cast<size_t>(width) * height * 4, 0x40);
+    return compressJPEG(width, height, 4, JCS_CMYK, pixels, [ycck](jpeg_compress_struct* info) {
+        jpeg_set_colorspace(info, ycck ? JCS_YCCK : JCS_CMYK);
+    });
 }
 
 Bytes encodeTIFF(int width, int height, int components, const Bytes& pixels, bool lzw) {
@@ -227,6 +222,14 @@ Bytes tgaHeader(int type, int width, int height, int bitsPerPixel, unsigned char
     header.push_back(descriptor);
     header.insert(header.end(), id.begin(), id.end());
     return header;
+}
+
+Bytes noise(size_t count) {
+    Bytes bytes(count);
+    for (size_t index = 0; index < count; ++index) {
+        bytes[index] = static_cast<unsigned char>(index * 131 + index / 7);
+    }
+    return bytes;
 }
 
 Bytes slice(const Bytes& bytes, size_t begin, size_t count) {

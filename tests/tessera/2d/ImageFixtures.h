@@ -49,6 +49,9 @@ Bytes tgaHeader(int type, int width, int height, int bitsPerPixel, unsigned char
 using testing_support::container;
 using testing_support::gzip;
 
+// `count` bytes that no encoder can squeeze much: the same on every call.
+Bytes noise(size_t count);
+
 // The bytes from `begin` on, at most `count` of them.
 Bytes slice(const Bytes& bytes, size_t begin, size_t count);
 

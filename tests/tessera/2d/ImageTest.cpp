@@ -975,10 +975,7 @@ TEST(ImageWrappedTest, IsInflatedNoFurtherThanThePictureItsHeaderStatesCanNeed) 
 }
 
 TEST(ImageWrappedTest, EveryFormatDecodesAsItsPlainFileInsideGzipAndTheContainer) {
-    Bytes rgba(24 * 16 * 4);
-    for (size_t index = 0; index < rgba.size(); ++index) {
-        rgba[index] = static_cast<unsigned char>(index * 131 + index / 7);
-    }
+    const Bytes rgba = image_fixtures::noise(24 * 16 * 4);
     const Bytes rgb(rgba.begin(), rgba.begin() + 24 * 16 * 3);
     const struct {
         const char* name;

@@ -77,10 +77,7 @@ Bytes storedPng(uint32_t width, uint32_t height, unsigned char depth, unsigned c
 // chosen: each fits the limit its header gives, which is far below the
 // largest picture's.
 TEST(PictureFileLimitTest, EveryFormatsFileFitsTheLimitItsHeaderGives) {
-    Bytes noise(24 * 16 * 4);
-    for (size_t index = 0; index < noise.size(); ++index) {
-        noise[index] = static_cast<unsigned char>(index * 131 + index / 7);
-    }
+    const Bytes noise = image_fixtures::noise(24 * 16 * 4);
     const Bytes rgb(noise.begin(), noise.begin() + 24 * 16 * 3);
     struct Case {
         const char* name;
