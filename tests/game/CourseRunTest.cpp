@@ -228,9 +228,13 @@ PlainRun runAsAPlayer(const std::string& home, const std::string& options) {
     return {contents(home + "/events.jsonl"), contents(home + "/output.txt")};
 }
 
+// A suite of its own, so that CTest runs its three programs beside the other
+// runs rather than after them in one process.
+class PlayerRunTest : public CourseRunTest {};
+
 // A run on the fake clock is the same every time, to the byte, and the sound
 // chosen takes nothing from the game's random choices.
-TEST_F(CourseRunTest, PlainRunsOfACourseWithRandomChoicesAreTheSameWhateverTheSound) {
+TEST_F(PlayerRunTest, PlainRunsOfACourseWithRandomChoicesAreTheSameWhateverTheSound) {
     const std::vector<std::string> options = {"", "", "--sound off"};
     std::vector<PlainRun> runs;
     for (size_t run = 0; run < options.size(); ++run) {
