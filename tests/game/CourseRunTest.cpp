@@ -9,20 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "support/FileContents.h"
 #include "support/game/LoggedEvent.h"
 #include "support/game/ResourceReports.h"
 
 namespace {
 
+using testing_support::fileContents;
 using testing_support::LoggedEvent;
 using testing_support::missingResourceReports;
-
-std::string contents(const std::string& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 struct GameRun {
     int status = -1;
@@ -61,7 +56,7 @@ protected:
         GameRun run;
         const int status = std::system(command.c_str());
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.output = contents(folder + "/output.txt");
+        run.output = fileContents(folder + "/output.txt");
         run.events = testing_support::readEventLog(folder + "/events.jsonl");
         return run;
     }
@@ -131,7 +126,7 @@ TEST_F(CourseRunTest, TheRunnerPlaysTheBusStageFromItsCardToItsRankAndLogsIt) {
                                                "knock bus_person.png culprit false", "act 1227",
                                                "knock bus_person.png culprit true", "rank 1227", "card 1229",
                                                "scene WhiteTransScene"}))
-        << contents(folder + "/events.jsonl");
+        << fileContents(folder + "/events.jsonl");
 
     const std::vector<LoggedEvent> scenes = run.named("scene");
     const std::vector<LoggedEvent> knocks = run.named("knock");
@@ -225,7 +220,7 @@ PlainRun runAsAPlayer(const std::string& home, const std::string& options) {
         " --log '" + home + "/events.jsonl' >'" + home + "/output.txt' 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    return {contents(home + "/events.jsonl"), contents(home + "/output.txt")};
+    return {fileContents(home + "/events.jsonl"), fileContents(home + "/output.txt")};
 }
 
 // A suite of its own, so that CTest runs its three programs beside the other
@@ -257,7 +252,7 @@ TEST_F(CourseRunTest, LeftAloneAtTwentyFramesASecondWithoutTheLogoTheSecondCours
 
     expectFirstReportIsOf(run, "vorpin.png");
     const std::vector<LoggedEvent> ranks = run.named("rank");
-    ASSERT_EQ(ranks.size(), 5u) << contents(folder + "/events.jsonl");
+    ASSERT_EQ(ranks.size(), 5u) << fileContents(folder + "/events.jsonl");
     for (const LoggedEvent& rank : ranks) {
         SCOPED_TRACE(rank.text("stage"));
         EXPECT_EQ(rank.text("rank"), "D");

@@ -14,8 +14,6 @@ namespace {
 using testing_support::LoggedEvent;
 using testing_support::TestStage;
 
-constexpr const char* kStageLayer = "testing_support::TestStage";
-
 class CourseTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
@@ -27,7 +25,7 @@ protected:
     // The next card, then its stage.
     void waitForNextStage() {
         ASSERT_TRUE(runUntil([&] { return runningLayer() == "WhiteTransScene"; }, 400));
-        ASSERT_TRUE(runUntil([&] { return runningLayer() == kStageLayer; }, 400));
+        ASSERT_TRUE(runUntil([&] { return runningLayer() == TestStage::kLayerName; }, 400));
     }
 
     // The running stage's culprit touched `frames` into the act, after
@@ -61,9 +59,9 @@ TEST_F(CourseTest, ACourseFlowsFromCardToCardAndEndsInItsGrade) {
     ASSERT_TRUE(runUntil([&] { return runningLayer() == "ResultScene"; }, 400));
 
     EXPECT_EQ(sceneLayers(),
-              std::vector<std::string>({"TitleScene", "WhiteTransScene", kStageLayer, "WhiteTransScene",
-                                        kStageLayer, "WhiteTransScene", kStageLayer, "WhiteTransScene",
-                                        kStageLayer, "WhiteTransScene", kStageLayer, "ResultScene"}));
+              std::vector<std::string>({"TitleScene", "WhiteTransScene", TestStage::kLayerName, "WhiteTransScene",
+                                        TestStage::kLayerName, "WhiteTransScene", TestStage::kLayerName, "WhiteTransScene",
+                                        TestStage::kLayerName, "WhiteTransScene", TestStage::kLayerName, "ResultScene"}));
     std::vector<int64_t> cardStages;
     for (const LoggedEvent& card : loggedEvents("card")) {
         cardStages.push_back(card.number("stage"));
@@ -110,7 +108,7 @@ TEST_P(CourseKnockTest, TwentyKnocksGradeTheCourseZeroWhateverItsScore) {
     for (int stage = 0; stage < kStagesPerCourse; ++stage) {
         ASSERT_TRUE(runUntil([&] { return runningLayer() == "WhiteTransScene"; }, 400));
         tap(tessera::Vec2(568.0f, 320.0f));
-        ASSERT_TRUE(runUntil([&] { return runningLayer() == kStageLayer; }, 400));
+        ASSERT_TRUE(runUntil([&] { return runningLayer() == TestStage::kLayerName; }, 400));
         playStage(0, stage + 1 < kStagesPerCourse ? 3 : GetParam().bystandersOfLastStage);
     }
     ASSERT_TRUE(runUntil([&] { return runningLayer() == "ResultScene"; }, 400));

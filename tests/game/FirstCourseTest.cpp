@@ -170,14 +170,14 @@ TEST_F(FirstCourseTest, ItsFiveStagesPlayInTurnAndTheirPointsGradeTheCourseWhich
     EXPECT_TRUE(AppDelegate::isLevelUnlocked(1));
 }
 
-struct KnockCase {
+struct FirstCourseKnock {
     int chicksKnocked;
     int knocks;
     int grade;
     bool unlocks;
 };
 
-class FirstCourseKnockTest : public FirstCourseTest, public ::testing::WithParamInterface<KnockCase> {};
+class FirstCourseKnockTest : public FirstCourseTest, public ::testing::WithParamInterface<FirstCourseKnock> {};
 
 // Every stage touched in its first 0.3 s: 125 points. With the hero and
 // the culprits, 13 or 14 bystanders make 19 or 20 knocks.
@@ -192,8 +192,8 @@ TEST_P(FirstCourseKnockTest, TwentyKnocksGradeTheCourseZeroAndUnlockNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Knocks, FirstCourseKnockTest,
-                         ::testing::Values(KnockCase{2, 19, 6, true}, KnockCase{3, 20, 0, false}),
-                         [](const ::testing::TestParamInfo<KnockCase>& info) {
+                         ::testing::Values(FirstCourseKnock{2, 19, 6, true}, FirstCourseKnock{3, 20, 0, false}),
+                         [](const ::testing::TestParamInfo<FirstCourseKnock>& info) {
                              return "Knocks" + std::to_string(info.param.knocks);
                          });
 

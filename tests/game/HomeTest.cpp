@@ -13,8 +13,6 @@ namespace {
 using testing_support::LoggedEvent;
 using testing_support::TestStage;
 
-constexpr const char* kStageLayer = "testing_support::TestStage";
-
 class HomeTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
@@ -30,7 +28,7 @@ protected:
         for (int stage = 0; stage < 2; ++stage) {
             EXPECT_TRUE(runUntil([&] { return runningLayer() == "WhiteTransScene"; }, 400));
             tap(tessera::Vec2(568.0f, 320.0f));
-            EXPECT_TRUE(runUntil([&] { return runningLayer() == kStageLayer; }, 400));
+            EXPECT_TRUE(runUntil([&] { return runningLayer() == TestStage::kLayerName; }, 400));
             if (stage == 0) {
                 TestStage* first = TestStage::running();
                 tap(first->bystanderPoint(0));

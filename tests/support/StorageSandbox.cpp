@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "host/storage/SettingsStore.h"
+#include "support/FileContents.h"
 
 namespace testing_support {
 
@@ -77,8 +77,7 @@ std::string StorageSandbox::writeFile(const std::string& path, const std::string
 }
 
 std::string StorageSandbox::readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return fileContents(path);
 }
 
 bool StorageSandbox::exists(const std::string& path) {

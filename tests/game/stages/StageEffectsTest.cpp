@@ -15,7 +15,7 @@ struct StageEffects {
     std::vector<std::string> effects;
 };
 
-const StageEffects kStages[] = {
+const StageEffects kEffectStages[] = {
     {"Theatre", kStageTheatre, {"phone.aif"}},
     {"Hina", kStageHina, {"piyo.aif"}},
     {"Gattai", kStageGattai, {"gattai0.aif", "gattai1.aif"}},
@@ -46,7 +46,7 @@ TEST_P(StageEffectsTest, ItsEffectsAreLoadedWithTheStageAndLetGoWhenTheNextCardR
     EXPECT_EQ(audio.callsStartingWith("unloadEffect"), calls("unloadEffect"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, StageEffectsTest, ::testing::ValuesIn(kStages),
+INSTANTIATE_TEST_SUITE_P(Stages, StageEffectsTest, ::testing::ValuesIn(kEffectStages),
                          [](const ::testing::TestParamInfo<StageEffects>& info) { return info.param.name; });
 
 }  // namespace

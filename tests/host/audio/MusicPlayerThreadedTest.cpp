@@ -211,7 +211,7 @@ TEST_F(MusicPlayerThreadedTest, NoPlayerIsMadeWithoutADeviceOrOfAFileThatIsNotMu
 
 namespace {
 
-constexpr int kRate = host::LoopbackMixer::kSampleRate;
+constexpr int kMixerRate = host::LoopbackMixer::kSampleRate;
 constexpr int64_t kFramesPerRefresh = 735;
 // A tone at half scale, mono, as OpenAL Soft spreads it over two channels.
 constexpr double kToneLoudness = 0.212;
@@ -229,7 +229,7 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         std::string error;
-        auto capture = host::WaveFileWriter::create(folder + "/capture.wav", kRate, &error);
+        auto capture = host::WaveFileWriter::create(folder + "/capture.wav", kMixerRate, &error);
         ASSERT_NE(capture, nullptr) << error;
         auto mixer = host::LoopbackMixer::create(host::SoundPace::GameClock, std::move(capture), &error);
         ASSERT_NE(mixer, nullptr) << error;
@@ -258,7 +258,7 @@ protected:
     }
 
     std::string tone(const std::string& name, int format, double seconds) {
-        return testing_support::writeTone(folder + "/" + name, format, 1, kRate, seconds);
+        return testing_support::writeTone(folder + "/" + name, format, 1, kMixerRate, seconds);
     }
 
     // Runs that many refreshes, each mixed, then its posted work run.
@@ -284,7 +284,7 @@ protected:
             ADD_FAILURE() << sf_strerror(nullptr);
             return stretches;
         }
-        const auto frames = static_cast<sf_count_t>(kStretchSeconds * kRate);
+        const auto frames = static_cast<sf_count_t>(kStretchSeconds * kMixerRate);
         std::vector<float> samples(static_cast<size_t>(frames * info.channels));
         while (sf_readf_float(file, samples.data(), frames) == frames) {
             double sum = 0.0;
@@ -408,7 +408,7 @@ TEST_F(MusicPlayerOnTheGameClockThreadedTest, ASeekWhilePausedOrStoppedIsWhereTh
     player->play();
     runRefreshes(18);
     player->pause();
-    EXPECT_DOUBLE_EQ(player->currentTime(), 18.0 * kFramesPerRefresh / kRate);
+    EXPECT_DOUBLE_EQ(player->currentTime(), 18.0 * kFramesPerRefresh / kMixerRate);
 
     player->setCurrentTime(0.5);
     EXPECT_DOUBLE_EQ(player->currentTime(), 0.5);

@@ -16,15 +16,11 @@
 #include "host/services/LocalCrashReporter.h"
 #include "host/services/ServiceLog.h"
 #include "host/storage/StateDirectory.h"
+#include "support/FileContents.h"
 
 namespace {
 
-std::string contents(const std::string& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using testing_support::fileContents;
 
 class LocalServicesTest : public ::testing::Test {
 protected:
@@ -55,7 +51,7 @@ TEST_F(LocalServicesTest, TheAdNetworkRecordsEachEventAndAnswersAtOnceWithNoPage
                            [&](const std::string& error) { answers += error; });
 
     EXPECT_EQ(answers, "launched, resumed");
-    EXPECT_EQ(contents(folder + "/state/ad-network.jsonl"),
+    EXPECT_EQ(fileContents(folder + "/state/ad-network.jsonl"),
               "{\"time\":1700000000,\"event\":\"launch\"}\n{\"time\":1700000000.5,\"event\":\"resume\"}\n");
 }
 
@@ -76,7 +72,7 @@ TEST_F(LocalServicesTest, TheAdNetworkRecordsCustomEventsWithTheirPayloadAndItsV
     client.createPopupDialog(1, callbacks)->load();
 
     EXPECT_EQ(answers, "sent sent received received ");
-    EXPECT_EQ(contents(folder + "/ad-network.jsonl"),
+    EXPECT_EQ(fileContents(folder + "/ad-network.jsonl"),
               "{\"time\":1700000000,\"event\":\"custom\",\"id\":\"title_imp\",\"payload\":{\"\":\"\"}}\n"
               "{\"time\":1700000000,\"event\":\"custom\",\"id\":\"two\",\"payload\":{\"a\":\"\\\"1\\\"\","
               "\"b\":\"2\"}}\n");
@@ -91,7 +87,7 @@ TEST_F(LocalServicesTest, TheAdWallRecordsEachCall) {
     wall.showWall("0000");
 
     EXPECT_EQ(
-        contents(folder + "/ad-wall.jsonl"),
+        fileContents(folder + "/ad-wall.jsonl"),
         "{\"time\":1700000000,\"event\":\"activate\",\"site_id\":\"0000\",\"custom\":false,\"icon\":false,"
         "\"popup\":false}\n"
         "{\"time\":1700000000,\"event\":\"background_task\"}\n"
@@ -111,7 +107,7 @@ TEST_F(LocalServicesTest, TheServiceLogKeepsItsLinesOffTheTerminalUnlessItCannot
     blocked.write("sendResumeEvent Success");
 
     const std::string logged = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(contents(folder + "/services.log"),
+    EXPECT_EQ(fileContents(folder + "/services.log"),
               "1700000000.000 sendResumeEvent Success\n1700000000.017 second\n");
     EXPECT_EQ(logged.rfind("sendResumeEvent Success (cannot make " + folder + "/file", 0), 0u) << logged;
 }
@@ -142,10 +138,10 @@ TEST_F(LocalServicesTest, TheAnalyticsRecordTheirTrackerAndHitsAndEchoThemToTheS
     const std::string event =
         "{\"time\":1700000000,\"event\":\"event\",\"category\":\"title\",\"action\":\"twitter\","
         "\"label\":\"twitter\",\"value\":1}";
-    EXPECT_EQ(contents(folder + "/analytics.jsonl"),
+    EXPECT_EQ(fileContents(folder + "/analytics.jsonl"),
               "{\"time\":1700000000,\"event\":\"tracker\",\"tracking_id\":\"UA-00000000-0\"}\n" + screenView +
                   "\n" + event + "\n");
-    EXPECT_EQ(contents(folder + "/services.log"),
+    EXPECT_EQ(fileContents(folder + "/services.log"),
               "1700000000.000 analytics: " + screenView + "\n1700000000.000 analytics: " + event + "\n");
 }
 
@@ -163,8 +159,8 @@ TEST_F(LocalServicesTest, AnUncaughtExceptionIsRecordedBeforeTheProgramEnds) {
             }
         },
         "");
-    EXPECT_NE(contents(log).find("\"event\":\"exception\",\"description\":\"boom\""), std::string::npos)
-        << contents(log);
+    EXPECT_NE(fileContents(log).find("\"event\":\"exception\",\"description\":\"boom\""), std::string::npos)
+        << fileContents(log);
 }
 
 TEST_F(LocalServicesTest, ACrashLeavesAReportWithTheSignalAndABacktrace) {
@@ -176,7 +172,7 @@ TEST_F(LocalServicesTest, ACrashLeavesAReportWithTheSignalAndABacktrace) {
             std::abort();
         },
         "");
-    const std::string text = contents(report);
+    const std::string text = fileContents(report);
     EXPECT_EQ(text.rfind("crash: signal 6\nbacktrace:\n", 0), 0u) << text;
     EXPECT_GT(text.size(), std::string("crash: signal 6\nbacktrace:\n").size());
 }
@@ -204,7 +200,7 @@ TEST_F(LocalServicesTest, AStackOverflowLeavesAReportToo) {
             recurse(0, limit);
         },
         "");
-    const std::string text = contents(report);
+    const std::string text = fileContents(report);
     EXPECT_EQ(text.rfind("crash: signal 11\nbacktrace:\n", 0), 0u) << text;
 }
 

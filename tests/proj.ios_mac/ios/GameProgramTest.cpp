@@ -11,18 +11,14 @@
 #include <vector>
 
 #include "support/DamagedResources.h"
+#include "support/FileContents.h"
 #include "support/gl/ReadPNG.h"
 #include "support/host/StandInProgram.h"
 #include "support/network/LoopbackServer.h"
 
 namespace {
 
-std::string contents(const std::string& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using testing_support::fileContents;
 
 // The program itself, as the end-to-end harness runs it.
 TEST(GameProgramTest, RunsAScriptHeadlessOnTheSmallerPhoneAndLogsWhatHappened) {
@@ -42,7 +38,7 @@ TEST(GameProgramTest, RunsAScriptHeadlessOnTheSmallerPhoneAndLogsWhatHappened) {
 
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    const std::string log = contents(folder + "/events.jsonl");
+    const std::string log = fileContents(folder + "/events.jsonl");
     EXPECT_EQ(log.rfind("{\"frame\":0,\"time\":0,\"event\":\"launch\",\"device\":\"3.5-inch\",\"width\":960,"
                         "\"height\":640,\"design_width\":960,\"design_height\":640}\n",
                         0),
@@ -51,7 +47,7 @@ TEST(GameProgramTest, RunsAScriptHeadlessOnTheSmallerPhoneAndLogsWhatHappened) {
     EXPECT_NE(log.find("\"event\":\"lifecycle\",\"name\":\"enter-background\""), std::string::npos) << log;
     EXPECT_NE(log.find("\"event\":\"frame_saved\""), std::string::npos) << log;
     EXPECT_TRUE(std::filesystem::exists(folder + "/last.png"));
-    EXPECT_NE(contents(folder + "/state/tessera/ad-network.jsonl").find("\"event\":\"launch\""),
+    EXPECT_NE(fileContents(folder + "/state/tessera/ad-network.jsonl").find("\"event\":\"launch\""),
               std::string::npos);
     std::filesystem::remove_all(folder);
 }
@@ -101,7 +97,7 @@ TEST(GameProgramTest, TheShareButtonsHandTheirAddressesToTheDesktopsOpenerAndPri
                   {"https://www.facebook.com/sharer/sharer.php?u=" + sharePage + "&quote=" + titleText}}));
     EXPECT_EQ(registry.calls(),
               (std::vector<std::vector<std::string>>{{"query", "default", "x-scheme-handler/line"}}));
-    const std::string log = contents(folder + "/events.jsonl");
+    const std::string log = fileContents(folder + "/events.jsonl");
     EXPECT_NE(log.find("\"event\":\"alert\",\"tag\":0,\"message\":"
                        "\"LINEで共有する場合は、LINEアプリをインストールしてね！\","
                        "\"button_0\":\"OK\"}"),
@@ -109,7 +105,7 @@ TEST(GameProgramTest, TheShareButtonsHandTheirAddressesToTheDesktopsOpenerAndPri
         << log;
     EXPECT_NE(log.find("\"event\":\"alert_button\",\"tag\":0,\"index\":0,\"title\":\"OK\"}"),
               std::string::npos);
-    EXPECT_EQ(contents(folder + "/terminal.txt"), "");
+    EXPECT_EQ(fileContents(folder + "/terminal.txt"), "");
     std::filesystem::remove_all(folder);
 }
 
@@ -137,7 +133,7 @@ TEST(GameProgramTest, WithoutAServerTheFacebookButtonOpensNothingAndSaysWhy) {
     ASSERT_EQ(calls.size(), 1u);
     ASSERT_EQ(calls[0].size(), 1u);
     EXPECT_EQ(calls[0][0].rfind("https://twitter.com/intent/tweet?text=", 0), 0u) << calls[0][0];
-    EXPECT_EQ(contents(folder + "/terminal.txt"),
+    EXPECT_EQ(fileContents(folder + "/terminal.txt"),
               "not sharing to Facebook: its sharer needs the share page, and no server is set (--server, "
               "TESSERA_SERVER or server in tessera.conf)\n");
     std::filesystem::remove_all(folder);
@@ -197,7 +193,7 @@ TEST(GameProgramTest, RefusesABadScriptNamingItsLine) {
 
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_EQ(contents(folder + "/errors.txt"),
+    EXPECT_EQ(fileContents(folder + "/errors.txt"),
               "tessera-game: " + folder + "/script.txt:1: tap needs a touch number, x and y\n");
     std::filesystem::remove_all(folder);
 }
@@ -241,7 +237,7 @@ TEST(GameProgramTest, RefusesOptionsAndScriptsItCannotUseSayingWhy) {
 
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 2);
-        const std::string errors = contents(folder + "/errors.txt");
+        const std::string errors = fileContents(folder + "/errors.txt");
         EXPECT_EQ(errors.substr(0, errors.find("usage:")), c.error);
     }
     EXPECT_FALSE(std::filesystem::exists(folder + "/x.png"));
@@ -265,13 +261,13 @@ TEST(GameProgramTest, ADamagedPictureThatNoScreenCanDoWithoutEndsTheRunNamingIt)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3);
     EXPECT_NE(
-        contents(folder + "/output.txt")
+        fileContents(folder + "/output.txt")
             .find("tessera: AbstractScene: no picture homeBtn.png can be read from the game's resources: "
                   "the installation is broken; ending\n"),
         std::string::npos)
-        << contents(folder + "/output.txt");
+        << fileContents(folder + "/output.txt");
     // It ends with the frame that met the damage, not after the frames asked for.
-    EXPECT_EQ(contents(folder + "/events.jsonl").find("\"frame\":1,"), std::string::npos);
+    EXPECT_EQ(fileContents(folder + "/events.jsonl").find("\"frame\":1,"), std::string::npos);
     std::filesystem::remove_all(folder);
 }
 

@@ -19,6 +19,7 @@
 
 #include "host/gl/Frame.h"
 #include "support/DamagedResources.h"
+#include "support/FileContents.h"
 #include "support/StorageSandbox.h"
 #include "support/gl/ReadPNG.h"
 #include "support/host/StandInProgram.h"
@@ -30,6 +31,7 @@ extern char** environ;
 
 namespace {
 
+using testing_support::fileContents;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kTolerance = 8;
@@ -77,11 +79,6 @@ host::Frame headlessFirstScene(const std::string& folder) {
         return {};
     }
     return testing_support::readPNG(folder + "/first.png");
-}
-
-std::string contents(const std::string& path) {
-    std::ifstream file(path);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 // The program in a window, with its state and settings in the folder, the
@@ -197,7 +194,7 @@ TEST(GameWindowTest, OpensAWindowShowingTheFirstSceneAndEndsWhenItIsClosed) {
     ASSERT_TRUE(window == 0 || testing_support::requestClose(window));
     const int status = game.waitForExit(kExitWait);
     EXPECT_EQ(status, 0) << "the program did not end after the window closed";
-    const std::string errors = contents(folder + "/stderr.txt");
+    const std::string errors = fileContents(folder + "/stderr.txt");
     EXPECT_TRUE(errors.empty() || errors == "TASoundEngine: no sound output could be opened; sound is off\n")
         << errors;
     std::filesystem::remove_all(folder);
@@ -359,7 +356,7 @@ TEST(GameWindowTest, ClosingTheWindowWithTheUpdateDialogOpenEndsTheProgram) {
 
     ASSERT_TRUE(testing_support::requestClose(windows.game));
 
-    EXPECT_EQ(game.waitForExit(kExitWait), 0) << contents(folder + "/stderr.txt");
+    EXPECT_EQ(game.waitForExit(kExitWait), 0) << fileContents(folder + "/stderr.txt");
     const auto dialogWait = Clock::now() + kExitWait;
     while (findGameWindows().dialog != 0 && Clock::now() < dialogWait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -387,13 +384,13 @@ TEST(GameWindowTest, AWindowRunPrintsOnlyItsWarningsOnStandardError) {
     ASSERT_TRUE(game.started());
 
     EXPECT_EQ(game.waitForExit(kWindowWait), 3);
-    EXPECT_EQ(contents(folder + "/stdout.txt"), "");
+    EXPECT_EQ(fileContents(folder + "/stdout.txt"), "");
     EXPECT_NE(
-        contents(folder + "/stderr.txt")
+        fileContents(folder + "/stderr.txt")
             .find("tessera: AbstractScene: no picture homeBtn.png can be read from the game's resources: "
                   "the installation is broken; ending\n"),
         std::string::npos)
-        << contents(folder + "/stderr.txt");
+        << fileContents(folder + "/stderr.txt");
     std::filesystem::remove_all(folder);
 }
 
@@ -436,8 +433,8 @@ TEST(GameWindowTest, TwoWindowsAtOnceEachCaptureIntoTheFileTheyName) {
     for (unsigned long window : windows) {
         EXPECT_TRUE(testing_support::requestClose(window));
     }
-    EXPECT_EQ(first.waitForExit(kExitWait), 0) << contents(folder + "/first/stderr.txt");
-    EXPECT_EQ(second.waitForExit(kExitWait), 0) << contents(folder + "/second/stderr.txt");
+    EXPECT_EQ(first.waitForExit(kExitWait), 0) << fileContents(folder + "/first/stderr.txt");
+    EXPECT_EQ(second.waitForExit(kExitWait), 0) << fileContents(folder + "/second/stderr.txt");
 
     for (const std::string& capture : captures) {
         SCOPED_TRACE(capture);

@@ -17,6 +17,7 @@
 #include "host/log/EventLog.h"
 #include "proj.ios_mac/ios/AppController.h"
 #include "support/EngineFixture.h"
+#include "support/FileContents.h"
 #include "support/audio/SoundFixtures.h"
 #include "support/gl/GLTestSurface.h"
 #include "support/gl/ReadPNG.h"
@@ -32,12 +33,7 @@
 
 namespace {
 
-std::string contents(const std::string& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using testing_support::fileContents;
 
 // The game's program run in-process on the headless backend: the shell's
 // delegate over the game's, a script, the event log in a file, and the view
@@ -118,7 +114,7 @@ TEST_F(HeadlessRunTest, ATouchReachesAListenerAtItsDesignPointAndAFrameIsSaved) 
         EXPECT_NEAR(frame.rgba[bottomRight + channel], 51, 8) << channel;
     }
 
-    const std::string log = contents(folder + "/events.jsonl");
+    const std::string log = fileContents(folder + "/events.jsonl");
     EXPECT_NE(log.find("{\"frame\":0,\"time\":0,\"event\":\"launch\",\"device\":\"4-inch\",\"width\":1136,"
                        "\"height\":640,\"design_width\":1136,\"design_height\":640}\n"),
               std::string::npos)

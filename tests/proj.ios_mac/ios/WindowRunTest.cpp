@@ -46,7 +46,7 @@ constexpr float kButtonY = 150.0f;
 constexpr int kButtonPixelX = 900;
 constexpr int kButtonPixelY = 640 - 150;
 // Colour read back from a 565 buffer may be this far off in a channel.
-constexpr int kTolerance = 8;
+constexpr int kChannelTolerance = 8;
 
 // A scene of one coloured button on a coloured background, which notes what
 // its touches and the life cycle did; it leaves and resumes the animation as
@@ -94,8 +94,8 @@ public:
 };
 
 bool near(const uint8_t* pixel, const tessera::Color4B& colour) {
-    return std::abs(pixel[0] - colour.r) <= kTolerance && std::abs(pixel[1] - colour.g) <= kTolerance &&
-           std::abs(pixel[2] - colour.b) <= kTolerance;
+    return std::abs(pixel[0] - colour.r) <= kChannelTolerance && std::abs(pixel[1] - colour.g) <= kChannelTolerance &&
+           std::abs(pixel[2] - colour.b) <= kChannelTolerance;
 }
 
 // The shell in a real window on a virtual display of the test's own, driven

@@ -19,6 +19,8 @@ class TestStage : public AbstractScene {
 public:
     static constexpr float kActDelaySeconds = 1.0f;
     static constexpr int kBystanders = 4;
+    // The name the running layer reports for this stage.
+    static constexpr const char* kLayerName = "testing_support::TestStage";
 
     static TestStage* create(kStage stage);
     static tessera::Scene* createScene(kStage stage);

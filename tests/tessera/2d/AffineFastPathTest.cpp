@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Matrices.h"
 #include "SpriteFixture.h"
 #include "support/gl/BufferUploadRecorder.h"
 #include "tessera/2d/Node.h"
@@ -28,22 +29,10 @@ using tessera::Sprite;
 using tessera::V3F_C4B_T2F;
 using tessera::V3F_C4B_T2F_Quad;
 using tessera::Vec2;
+using testing_support::identity;
+using testing_support::translation;
 
 constexpr float kRadiansPerDegree = 0.0174532924f;
-
-tmMat4 identity() {
-    tmMat4 matrix;
-    tmMat4Identity(&matrix);
-    return matrix;
-}
-
-tmMat4 translation(float x, float y, float z = 0.0f) {
-    tmMat4 matrix = identity();
-    matrix.mat[12] = x;
-    matrix.mat[13] = y;
-    matrix.mat[14] = z;
-    return matrix;
-}
 
 tmMat4 product(const tmMat4& left, const tmMat4& right) {
     tmMat4 result;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "JournalNode.h"
+#include "Matrices.h"
 #include "support/EngineFixture.h"
 #include "tessera/foundation/AffineTransform.h"
 
@@ -14,8 +15,10 @@ namespace {
 using tessera::Node;
 using tessera::Vec2;
 using testing_support::EngineFixture;
+using testing_support::identity;
 using testing_support::Journal;
 using testing_support::JournalNode;
+using testing_support::translation;
 
 constexpr float kTolerance = 1e-3f;
 
@@ -25,19 +28,6 @@ constexpr float kTolerance = 1e-3f;
         EXPECT_NEAR(point_.x, (expectedX), kTolerance) << what; \
         EXPECT_NEAR(point_.y, (expectedY), kTolerance) << what; \
     } while (0)
-
-tmMat4 identity() {
-    tmMat4 m;
-    tmMat4Identity(&m);
-    return m;
-}
-
-tmMat4 translation(float x, float y) {
-    tmMat4 m = identity();
-    m.mat[12] = x;
-    m.mat[13] = y;
-    return m;
-}
 
 Vec2 transformPoint(const tmMat4& m, const Vec2& p) {
     tmVec3 v{p.x, p.y, 0.0f};

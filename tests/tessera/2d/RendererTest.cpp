@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Matrices.h"
+#include "SpriteFixture.h"
 #include "support/gl/GLCallCounter.h"
 #include "support/gl/GLFixture.h"
 #include "tessera/2d/CustomCommand.h"
@@ -33,13 +35,14 @@ using tessera::V3F_C4B_T2F_Quad;
 using testing_support::colourNear;
 using testing_support::GLCall;
 using testing_support::GLCallCounter;
+using testing_support::identity;
+using testing_support::kBlack;
+using testing_support::kBlue;
+using testing_support::kGreen;
+using testing_support::kRed;
+using testing_support::kWhite;
 using testing_support::pixelAt;
-
-const Color4B kBlack(0, 0, 0, 255);
-const Color4B kRed(255, 0, 0, 255);
-const Color4B kGreen(0, 255, 0, 255);
-const Color4B kBlue(0, 0, 255, 255);
-const Color4B kWhite(255, 255, 255, 255);
+using testing_support::translation;
 
 // An axis-aligned quad from (x, y) to (x + width, y + height), the whole
 // texture on it, its bottom row at the bottom.
@@ -50,19 +53,6 @@ V3F_C4B_T2F_Quad makeQuad(float x, float y, float width, float height, Color4B c
     quad.tr = {{x + width, y + height, z}, colour, {1.0f, 1.0f}};
     quad.br = {{x + width, y, z}, colour, {1.0f, 0.0f}};
     return quad;
-}
-
-tmMat4 identity() {
-    tmMat4 matrix;
-    tmMat4Identity(&matrix);
-    return matrix;
-}
-
-tmMat4 translation(float x, float y) {
-    tmMat4 matrix = identity();
-    matrix.mat[12] = x;
-    matrix.mat[13] = y;
-    return matrix;
 }
 
 // Translation x rotation about z (counter-clockwise) x scale, as a node builds it.

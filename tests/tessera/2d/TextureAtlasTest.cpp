@@ -1,3 +1,4 @@
+#include "SpriteFixture.h"
 #include "tessera/2d/TextureAtlas.h"
 
 #include <gtest/gtest.h>
@@ -28,12 +29,11 @@ using tessera::V3F_C4B_T2F_Quad;
 using testing_support::colourNear;
 using testing_support::GLCall;
 using testing_support::GLCallCounter;
+using testing_support::kGreen;
+using testing_support::kRed;
 using testing_support::pixelAt;
 using testing_support::RefPtr;
 using testing_support::StdoutCapture;
-
-const Color4B kRed(255, 0, 0, 255);
-const Color4B kGreen(0, 255, 0, 255);
 
 // A square of `side` points at (x, y) sampling the middle of texel `texel`
 // of a texture two texels wide.

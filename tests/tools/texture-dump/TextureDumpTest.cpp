@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "support/Compression.h"
+#include "support/FileContents.h"
 #include "support/gl/ReadPNG.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 using testing_support::container;
+using testing_support::fileContents;
 using testing_support::gzip;
 
 struct Outcome {
@@ -25,13 +27,6 @@ struct Outcome {
     std::string out;
     std::string err;
 };
-
-std::string contents(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 void writeFile(const std::string& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary)
@@ -73,7 +68,7 @@ protected:
                                     file("out.txt") + "' 2>'" + file("err.txt") + "'";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status)) << command;
-        return {WEXITSTATUS(status), contents(file("out.txt")), contents(file("err.txt"))};
+        return {WEXITSTATUS(status), fileContents(file("out.txt")), fileContents(file("err.txt"))};
     }
 
     Outcome dumpFile(const std::string& name, const Bytes& bytes) const {
@@ -157,7 +152,7 @@ TEST_F(TextureDumpTest, WritesTiffsWithAlphaStraightAsImageMagickDecodesThem) {
                        "' -depth 8 'rgba:" + tiff + ".rgba'")
                           .c_str()),
                   0);
-        const std::string decoded = contents(tiff + ".rgba");
+        const std::string decoded = fileContents(tiff + ".rgba");
         ASSERT_EQ(decoded.size(), 16u * 16 * 4);
         const Outcome run = dump("'" + tiff + "' '" + tiff + ".png'");
         ASSERT_EQ(run.status, 0) << run.err;
