@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "game/AppDelegate.h"
 #include "support/EngineFixture.h"
@@ -51,18 +53,9 @@ std::string nestedObjects(int depth) {
 }
 
 // {"version":3, then padding that never ends.
-CannedResponse endless(testing_support::Framing framing) {
-    CannedResponse response = answer(R"({"version":3,"padding":")" + std::string(16 * 1024, 'x'));
-    response.framing = framing;
-    response.endless = true;
-    return response;
-}
-
-// An endless answer whose head announces the length.
-CannedResponse announcedLength(const std::string& length) {
-    CannedResponse response = endless(testing_support::Framing::UntilClose);
-    response.headerLines = {"Content-Length: " + length};
-    return response;
+CannedResponse endless(testing_support::Framing framing, std::vector<std::string> headerLines = {}) {
+    return testing_support::endlessAnswer(
+        framing, R"({"version":3,"padding":")" + std::string(16 * 1024, 'x'), std::move(headerLines));
 }
 
 CannedResponse silence() {
@@ -194,7 +187,8 @@ TEST_F(ApiCenterTest, AnAnswerLargerThanTheVersionReaderTakesIsStoppedAsItComes)
     };
     const Case cases[] = {
         {"endless", endless(testing_support::Framing::UntilClose), "the answer's body goes on past"},
-        {"announced as 10^15 bytes", announcedLength("1000000000000000"),
+        {"announced as 10^15 bytes",
+         endless(testing_support::Framing::UntilClose, {"Content-Length: 1000000000000000"}),
          "the answer announces a body larger than"},
     };
     for (const Case& testCase : cases) {

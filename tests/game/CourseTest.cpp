@@ -59,9 +59,10 @@ TEST_F(CourseTest, ACourseFlowsFromCardToCardAndEndsInItsGrade) {
     ASSERT_TRUE(runUntil([&] { return runningLayer() == "ResultScene"; }, 400));
 
     EXPECT_EQ(sceneLayers(),
-              std::vector<std::string>({"TitleScene", "WhiteTransScene", TestStage::kLayerName, "WhiteTransScene",
-                                        TestStage::kLayerName, "WhiteTransScene", TestStage::kLayerName, "WhiteTransScene",
-                                        TestStage::kLayerName, "WhiteTransScene", TestStage::kLayerName, "ResultScene"}));
+              std::vector<std::string>({"TitleScene", "WhiteTransScene", TestStage::kLayerName,
+                                        "WhiteTransScene", TestStage::kLayerName, "WhiteTransScene",
+                                        TestStage::kLayerName, "WhiteTransScene", TestStage::kLayerName,
+                                        "WhiteTransScene", TestStage::kLayerName, "ResultScene"}));
     std::vector<int64_t> cardStages;
     for (const LoggedEvent& card : loggedEvents("card")) {
         cardStages.push_back(card.number("stage"));

@@ -177,7 +177,8 @@ struct FirstCourseKnock {
     bool unlocks;
 };
 
-class FirstCourseKnockTest : public FirstCourseTest, public ::testing::WithParamInterface<FirstCourseKnock> {};
+class FirstCourseKnockTest : public FirstCourseTest,
+                             public ::testing::WithParamInterface<FirstCourseKnock> {};
 
 // Every stage touched in its first 0.3 s: 125 points. With the hero and
 // the culprits, 13 or 14 bystanders make 19 or 20 knocks.
@@ -192,7 +193,8 @@ TEST_P(FirstCourseKnockTest, TwentyKnocksGradeTheCourseZeroAndUnlockNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Knocks, FirstCourseKnockTest,
-                         ::testing::Values(FirstCourseKnock{2, 19, 6, true}, FirstCourseKnock{3, 20, 0, false}),
+                         ::testing::Values(FirstCourseKnock{2, 19, 6, true},
+                                           FirstCourseKnock{3, 20, 0, false}),
                          [](const ::testing::TestParamInfo<FirstCourseKnock>& info) {
                              return "Knocks" + std::to_string(info.param.knocks);
                          });

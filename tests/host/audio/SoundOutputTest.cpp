@@ -40,7 +40,7 @@ std::string environment(const char* name) {
 // configuration, and its own lines are off unless the user asked for them.
 TEST_F(SoundOutputTest, EachChoiceReachesOpenALSoftOrTheProgramsOwnMixer) {
     const struct {
-        const char* choice;
+        std::string choice;
         SoundPace pace;
         const char* drivers;
         bool mixedByTheProgram;
@@ -51,12 +51,11 @@ TEST_F(SoundOutputTest, EachChoiceReachesOpenALSoftOrTheProgramsOwnMixer) {
         {"null", SoundPace::GameClock, "none", true},
         {"off", SoundPace::RealTime, "none", false},
         {"off", SoundPace::GameClock, "none", false},
-        {"wave:a.wav", SoundPace::RealTime, "none", true},
-        {"wave:b.wav", SoundPace::GameClock, "none", true},
+        {"wave:" + root() + "/a.wav", SoundPace::RealTime, "none", true},
+        {"wave:" + root() + "/b.wav", SoundPace::GameClock, "none", true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.choice) +
-                     (c.pace == SoundPace::RealTime ? " in real time" : " on the game's clock"));
+        SCOPED_TRACE(c.choice + (c.pace == SoundPace::RealTime ? " in real time" : " on the game's clock"));
         unsetenv("ALSOFT_DRIVERS");
         unsetenv("ALSOFT_LOGLEVEL");
         SoundOutput output;

@@ -94,7 +94,8 @@ public:
 };
 
 bool near(const uint8_t* pixel, const tessera::Color4B& colour) {
-    return std::abs(pixel[0] - colour.r) <= kChannelTolerance && std::abs(pixel[1] - colour.g) <= kChannelTolerance &&
+    return std::abs(pixel[0] - colour.r) <= kChannelTolerance &&
+           std::abs(pixel[1] - colour.g) <= kChannelTolerance &&
            std::abs(pixel[2] - colour.b) <= kChannelTolerance;
 }
 

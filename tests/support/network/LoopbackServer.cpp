@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace testing_support {
 
@@ -106,6 +107,16 @@ std::string framedBody(const CannedResponse& response) {
 }
 
 }  // namespace
+
+CannedResponse endlessAnswer(Framing framing, const std::string& piece,
+                             std::vector<std::string> headerLines) {
+    CannedResponse response;
+    response.headerLines = std::move(headerLines);
+    response.body = piece;
+    response.framing = framing;
+    response.endless = true;
+    return response;
+}
 
 std::string ReceivedRequest::header(const std::string& name) const {
     for (const std::string& line : headerLines) {

@@ -45,6 +45,10 @@ struct CannedResponse {
     bool silent = false;
 };
 
+// 200, then `piece` over and over until the client hangs up.
+CannedResponse endlessAnswer(Framing framing, const std::string& piece,
+                             std::vector<std::string> headerLines = {});
+
 // An HTTP/1.1 server on 127.0.0.1 (plain, or TLS with the given context)
 // that answers one connection at a time on a thread of its own, with what the
 // handler returns, and records every request it reads.

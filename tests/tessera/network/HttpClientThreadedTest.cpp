@@ -83,9 +83,7 @@ CannedResponse framed(Framing framing, const std::string& body, std::vector<std:
 // 200, then the same 16 KiB over and over until the client hangs up.
 CannedResponse endless(Framing framing, std::vector<std::string> headerLines = {}) {
     constexpr size_t kPieceBytes = 16 * 1024;
-    CannedResponse response = framed(framing, std::string(kPieceBytes, 'x'), std::move(headerLines));
-    response.endless = true;
-    return response;
+    return testing_support::endlessAnswer(framing, std::string(kPieceBytes, 'x'), std::move(headerLines));
 }
 
 CannedResponse silence() {
